@@ -1,0 +1,36 @@
+#pragma once
+// Files on the real file system, with the system's errors mapped onto DOS error
+// numbers (see docs/files.md for the table).
+
+#include <map>
+
+#include "host/files.hpp"
+
+namespace host {
+
+// Maps an errno value onto the DOS error number that stands for it; `writing`
+// picks the disk write error over the read error for I/O failures.
+int DosErrorFromErrno(int error_number, bool writing);
+
+class PosixFiles : public Files {
+ public:
+  ~PosixFiles() override;
+  int Open(const std::string& path, Mode mode, int* handle) override;
+  int Read(int handle, void* buffer, std::size_t count, std::size_t* delivered) override;
+  int Write(int handle, const void* data, std::size_t count) override;
+  int Seek(int handle, std::uint64_t position) override;
+  int Close(int handle) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int Remove(const std::string& path) override;
+  int FindSize(const std::string& path, std::uint64_t* size) override;
+
+ private:
+  struct OpenFile {
+    int fd;
+    bool writing;
+  };
+  std::map<int, OpenFile> descriptors_;  // DOS-style handle -> open file
+  int next_handle_ = 5;             // 0..4 are the standard DOS handles
+};
+
+}  // namespace host
