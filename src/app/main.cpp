@@ -1,0 +1,32 @@
+// Starts the program on the host that fits where it runs.
+
+#include <unistd.h>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/game_loop.hpp"
+#include "host/stdio/stdio_host.hpp"
+#include "platform/machine.hpp"
+
+namespace {
+
+// The real path of the running program file.
+std::string ProgramFilePath(const char* argv0) {
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n > 0) return std::string(path, static_cast<std::size_t>(n));
+  char* resolved = ::realpath(argv0, nullptr);
+  std::string result = resolved ? resolved : argv0;
+  std::free(resolved);
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  host::StdioHost host(ProgramFilePath(argv[0]), arguments);
+  return pc::RunProgram(host, {}, &palominka::ProgramMain);
+}

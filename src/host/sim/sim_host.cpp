@@ -1,0 +1,180 @@
+#include "host/sim/sim_host.hpp"
+
+#include <algorithm>
+
+#include "host/posix/posix_files.hpp"
+
+namespace sim {
+
+Script& Script::Key(std::int64_t at_ms, char character) {
+  entries_.push_back(
+      {at_ms,
+       static_cast<std::int64_t>(entries_.size()),
+       false,
+       host::InputEvent::Key(host::KeyStroke::Char(static_cast<std::uint8_t>(character))),
+       {}});
+  return *this;
+}
+
+Script& Script::Keys(std::int64_t at_ms, std::string_view characters) {
+  for (char c : characters) Key(at_ms, c);
+  return *this;
+}
+
+Script& Script::Extended(std::int64_t at_ms, std::uint8_t scan_code) {
+  entries_.push_back({at_ms,
+                      static_cast<std::int64_t>(entries_.size()),
+                      false,
+                      host::InputEvent::Key(host::KeyStroke::Extended(scan_code)),
+                      {}});
+  return *this;
+}
+
+Script& Script::Buttons(std::int64_t at_ms, std::uint8_t bits) {
+  entries_.push_back({at_ms,
+                      static_cast<std::int64_t>(entries_.size()),
+                      false,
+                      host::InputEvent::Buttons(bits),
+                      {}});
+  return *this;
+}
+
+Script& Script::Click(std::int64_t at_ms, std::uint8_t button, int hold_ms) {
+  Buttons(at_ms, button);
+  return Buttons(at_ms + hold_ms, 0);
+}
+
+Script& Script::Quit(std::int64_t at_ms) {
+  entries_.push_back(
+      {at_ms, static_cast<std::int64_t>(entries_.size()), false, host::InputEvent::Quit(), {}});
+  return *this;
+}
+
+Script& Script::At(std::int64_t at_ms, std::function<void()> callback) {
+  entries_.push_back(
+      {at_ms, static_cast<std::int64_t>(entries_.size()), true, {}, std::move(callback)});
+  return *this;
+}
+
+std::vector<Script::Entry> Script::TakeSorted() {
+  std::vector<Entry> sorted = std::move(entries_);
+  entries_.clear();
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const Entry& a, const Entry& b) { return a.at_ms < b.at_ms; });
+  return sorted;
+}
+
+SimHost::SimHost(SimOptions& options) : options_(options), script_(options.script.TakeSorted()) {
+  if (options_.files != nullptr) {
+    files_ = options_.files;
+  } else {
+    own_files_ = std::make_unique<host::PosixFiles>();
+    files_ = own_files_.get();
+  }
+  AdvanceTo(0);
+}
+
+SimHost::~SimHost() = default;
+
+std::int64_t SimHost::NextEntryTime() const {
+  return next_entry_ < script_.size() ? script_[next_entry_].at_ms : INT64_MAX;
+}
+
+void SimHost::AdvanceTo(std::int64_t target_ms) {
+  if (target_ms > options_.time_limit_ms) throw TimeLimitExceeded();
+  // Entries due by the target happen in order, each at its own time.
+  while (next_entry_ < script_.size() && script_[next_entry_].at_ms <= target_ms) {
+    Script::Entry& entry = script_[next_entry_++];
+    now_ms_ = std::max(now_ms_, entry.at_ms);
+    if (entry.is_callback)
+      entry.callback();
+    else
+      pending_.push_back(entry.event);
+  }
+  now_ms_ = std::max(now_ms_, target_ms);
+}
+
+void SimHost::SleepUntil(std::int64_t deadline_ms) {
+  AdvanceTo(deadline_ms);
+}
+
+void SimHost::WaitForEvent(int max_ms) {
+  if (!pending_.empty()) return;
+  const std::int64_t target = std::min(now_ms_ + max_ms, std::max(now_ms_, NextEntryTime()));
+  AdvanceTo(target);
+}
+
+host::TimeOfDay SimHost::LocalTime() {
+  const host::TimeOfDay& start = options_.start_time;
+  std::int64_t ms = ((start.hour * 60 + start.minute) * 60 + start.second) * std::int64_t{1000} +
+                    start.millisecond + now_ms_;
+  ms %= 24 * 3600 * std::int64_t{1000};
+  host::TimeOfDay t;
+  t.millisecond = static_cast<int>(ms % 1000);
+  t.second = static_cast<int>(ms / 1000 % 60);
+  t.minute = static_cast<int>(ms / 60000 % 60);
+  t.hour = static_cast<int>(ms / 3600000);
+  return t;
+}
+
+void SimHost::Pump(std::vector<host::InputEvent>& events) {
+  AdvanceTo(now_ms_);
+  events.insert(events.end(), pending_.begin(), pending_.end());
+  pending_.clear();
+}
+
+bool SimHost::OpenGraphics() {
+  if (options_.display_driver == 0 || options_.graphics_open_fails) return false;
+  graphics_open_ = true;
+  return true;
+}
+
+bool SimHost::Present(const host::ScreenView&) {
+  ++presents_;
+  return true;
+}
+
+void SimHost::Tone(std::int64_t at_ms, int frequency_hz) {
+  tones_.push_back({at_ms, frequency_hz});
+}
+
+std::string SimResult::TextRow(int row) const {
+  std::string characters;
+  for (int column = 1; column <= 80; ++column)
+    characters += static_cast<char>(Cell(column, row).character);
+  return characters;
+}
+
+namespace {
+
+// Keeps what the machine shows when the program ends, before the machine goes.
+struct CapturingHost : SimHost {
+  CapturingHost(SimOptions& options, SimResult& result) : SimHost(options), result_(result) {}
+  void Finish(const host::ScreenView& last_text, bool) override {
+    const pc::Machine& machine = pc::CurrentMachine();
+    const std::uint8_t* pixels = machine.graphics.pixels();
+    result_.frame.assign(pixels, pixels + 640 * 480);
+    result_.palette = machine.graphics.Palette();
+    result_.text.assign(last_text.cells, last_text.cells + 80 * 25);
+  }
+  SimResult& result_;
+};
+
+}  // namespace
+
+SimResult RunSimulated(SimOptions options, void (*program)()) {
+  SimResult result;
+  CapturingHost host(options, result);
+  try {
+    result.exit_code = pc::RunProgram(host, options.machine, program);
+  } catch (const TimeLimitExceeded&) {
+    result.timed_out = true;
+  }
+  result.end_ms = host.NowMs();
+  result.tones = host.tones();
+  result.line_output = host.line_output();
+  result.error_output = host.error_output();
+  return result;
+}
+
+}  // namespace sim

@@ -1,0 +1,137 @@
+#pragma once
+// A host with a virtual clock, for tests: time jumps instead of passing, input
+// comes from a script of timed events, and every tone edge, every line of output
+// and the exit code are kept for the test to check.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/host.hpp"
+#include "platform/machine.hpp"
+
+namespace sim {
+
+struct ToneEdge {
+  std::int64_t at_ms;
+  int frequency_hz;  // 0: the speaker went silent
+  bool operator==(const ToneEdge&) const = default;
+};
+
+// Timed input, and callbacks that look at the machine at given moments.
+class Script {
+ public:
+  Script& Key(std::int64_t at_ms, char character);
+  Script& Keys(std::int64_t at_ms, std::string_view characters);  // all at once
+  Script& Extended(std::int64_t at_ms, std::uint8_t scan_code);
+  Script& Buttons(std::int64_t at_ms, std::uint8_t bits);
+  // Presses `button` at `at_ms` and lets go `hold_ms` later.
+  Script& Click(std::int64_t at_ms, std::uint8_t button = host::kLeftButton, int hold_ms = 30);
+  Script& Quit(std::int64_t at_ms);
+  // Runs `callback` when the program's time first reaches `at_ms`.
+  Script& At(std::int64_t at_ms, std::function<void()> callback);
+
+  struct Entry {
+    std::int64_t at_ms;
+    std::int64_t order;
+    bool is_callback;
+    host::InputEvent event;
+    std::function<void()> callback;
+  };
+  std::vector<Entry> TakeSorted();
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+struct SimOptions {
+  std::vector<std::string> arguments;
+  Script script;
+  std::string program_path;
+  bool mouse = true;
+  int display_driver = 9;  // what detection reports; 0: no display
+  bool graphics_open_fails = false;
+  host::TimeOfDay start_time{12, 0, 0, 0};
+  std::int64_t time_limit_ms = 4 * 3600 * 1000;
+  pc::MachineOptions machine;
+  host::Files* files = nullptr;  // the real file system when null
+};
+
+// Thrown when the program is still running at the time limit.
+struct TimeLimitExceeded : std::runtime_error {
+  TimeLimitExceeded() : std::runtime_error("simulated program ran past its time limit") {}
+};
+
+class SimHost : public host::Host {
+ public:
+  explicit SimHost(SimOptions& options);
+  ~SimHost() override;
+
+  std::int64_t NowMs() override { return now_ms_; }
+  void SleepUntil(std::int64_t deadline_ms) override;
+  void WaitForEvent(int max_ms) override;
+  host::TimeOfDay LocalTime() override;
+  void Pump(std::vector<host::InputEvent>& events) override;
+  bool HasMouse() override { return options_.mouse; }
+  int DetectDisplay() override { return options_.display_driver; }
+  bool OpenGraphics() override;
+  void CloseGraphics() override { graphics_open_ = false; }
+  bool Present(const host::ScreenView& screen) override;
+  void WriteLineOutput(std::string_view cp437_bytes) override { line_output_ += cp437_bytes; }
+  void WriteErrorOutput(std::string_view text) override { error_output_ += text; }
+  void Tone(std::int64_t at_ms, int frequency_hz) override;
+  std::string ProgramPath() override { return options_.program_path; }
+  std::vector<std::string> Arguments() override { return options_.arguments; }
+  host::Files& files() override { return *files_; }
+
+  const std::vector<ToneEdge>& tones() const { return tones_; }
+  const std::string& line_output() const { return line_output_; }
+  const std::string& error_output() const { return error_output_; }
+  int presents() const { return presents_; }
+  bool graphics_open() const { return graphics_open_; }
+
+ private:
+  void AdvanceTo(std::int64_t target_ms);
+  std::int64_t NextEntryTime() const;
+
+  SimOptions& options_;
+  std::unique_ptr<host::Files> own_files_;
+  host::Files* files_;
+  std::vector<Script::Entry> script_;
+  std::size_t next_entry_ = 0;
+  std::vector<host::InputEvent> pending_;
+  std::int64_t now_ms_ = 0;
+  std::vector<ToneEdge> tones_;
+  std::string line_output_;
+  std::string error_output_;
+  int presents_ = 0;
+  bool graphics_open_ = false;
+};
+
+struct SimResult {
+  int exit_code = -1;
+  bool timed_out = false;
+  std::int64_t end_ms = 0;
+  std::vector<ToneEdge> tones;
+  std::string line_output;
+  std::string error_output;
+  // The machine as the program left it.
+  std::vector<std::uint8_t> frame;  // 640 x 480 palette indexes
+  std::array<host::Rgb, 16> palette{};
+  std::vector<host::TextCell> text;  // 80 x 25
+
+  std::uint8_t Pixel(int x, int y) const { return frame[static_cast<std::size_t>(y * 640 + x)]; }
+  const host::TextCell& Cell(int column, int row) const {  // 1-based
+    return text[static_cast<std::size_t>((row - 1) * 80 + (column - 1))];
+  }
+  // Row `row` (1-based) of the text screen as its characters.
+  std::string TextRow(int row) const;
+};
+
+// Runs `program` from its entry to its end on a simulated host.
+SimResult RunSimulated(SimOptions options, void (*program)());
+
+}  // namespace sim

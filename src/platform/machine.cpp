@@ -1,0 +1,138 @@
+#include "platform/machine.hpp"
+
+#include <cassert>
+
+namespace pc {
+namespace {
+
+Machine* current_machine = nullptr;
+
+// Lag beyond which the clock gives up catching up (a debugger, a suspended
+// laptop) and continues from the host's time instead of bursting.
+constexpr std::int64_t kResyncAfterMs = 100;
+// Input queries without time passing before the machine idles for 1 ms.
+constexpr int kQueriesBeforeIdling = 64;
+
+}  // namespace
+
+Machine::Machine(host::Host& host, MachineOptions options)
+    : host_(host), options_(options), deadline_ms_(host.NowMs()) {}
+
+Machine& CurrentMachine() {
+  assert(current_machine != nullptr);
+  return *current_machine;
+}
+
+std::int64_t Machine::ProgramTimeMs() {
+  const std::int64_t now = host_.NowMs();
+  if (now > deadline_ms_ + kResyncAfterMs) deadline_ms_ = now;
+  return deadline_ms_;
+}
+
+void Machine::DelayMs(int ms) {
+  if (ms > 0) {
+    deadline_ms_ = ProgramTimeMs() + ms;
+    host_.SleepUntil(deadline_ms_);
+  }
+  queries_without_time_ = 0;
+  Pump();
+}
+
+void Machine::NoteInputQuery() {
+  if (++queries_without_time_ >= kQueriesBeforeIdling) {
+    queries_without_time_ = 0;
+    host_.WaitForEvent(1);
+    // Waiting for input is real time: the program is where the host's clock is.
+    const std::int64_t now = host_.NowMs();
+    if (now > deadline_ms_) deadline_ms_ = now;
+  }
+  Pump();
+}
+
+void Machine::Pump() {
+  events_.clear();
+  host_.Pump(events_);
+  bool quit = false;
+  for (const host::InputEvent& event : events_) {
+    switch (event.kind) {
+      case host::InputEvent::Kind::kKey:
+        keyboard.Push(event.key);
+        break;
+      case host::InputEvent::Kind::kMouseButtons:
+        mouse_buttons_ = event.buttons;
+        break;
+      case host::InputEvent::Kind::kQuit:
+        quit = true;
+        break;
+    }
+  }
+  PresentIfChanged();
+  if (quit && !quitting_) {
+    quitting_ = true;
+    if (quit_handler_) quit_handler_();
+    Exit(0);
+  }
+}
+
+void Machine::SetTone(int frequency_hz) {
+  if (frequency_hz == tone_hz_) return;
+  tone_hz_ = frequency_hz;
+  host_.Tone(ProgramTimeMs(), frequency_hz);
+}
+
+void Machine::MarkTextFullScreen() {
+  text_full_screen = true;
+  showing_graphics = false;
+}
+
+host::ScreenView Machine::TextView() const {
+  host::ScreenView view;
+  view.mode = host::ScreenView::Mode::kText;
+  view.cells = console.cells();
+  view.cursor_column = console.cursor_column() - 1;
+  view.cursor_row = console.cursor_row() - 1;
+  view.cursor_visible = console.cursor_visible();
+  return view;
+}
+
+host::ScreenView Machine::GraphicsView() const {
+  host::ScreenView view;
+  view.mode = host::ScreenView::Mode::kGraphics;
+  view.pixels = graphics.pixels();
+  view.palette = graphics.Palette();
+  return view;
+}
+
+void Machine::PresentIfChanged() {
+  if (showing_graphics) {
+    if (graphics.dirty && host_.Present(GraphicsView())) graphics.dirty = false;
+  } else if (text_full_screen) {
+    if (console.dirty && host_.Present(TextView())) console.dirty = false;
+  }
+}
+
+void Machine::Exit(int code) {
+  if (tone_hz_ != 0) SetTone(0);
+  throw ProgramExit{code};
+}
+
+int RunProgram(host::Host& host, const MachineOptions& options, void (*program)()) {
+  Machine machine(host, options);
+  Machine* previous = current_machine;
+  current_machine = &machine;
+  int code = 0;
+  try {
+    program();
+  } catch (const ProgramExit& exit) {
+    code = exit.code;
+  } catch (...) {
+    current_machine = previous;
+    throw;
+  }
+  if (machine.graphics_active) host.CloseGraphics();
+  host.Finish(machine.TextView(), machine.text_full_screen);
+  current_machine = previous;
+  return code;
+}
+
+}  // namespace pc

@@ -1,0 +1,97 @@
+#pragma once
+// The PC that the program runs on: graphics adapter, text console, keyboard,
+// mouse, speaker, clock, random generator and DOS services, put together over
+// one host. The program reaches it only through the operations of pc.hpp.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/host.hpp"
+#include "platform/graphics_adapter.hpp"
+#include "platform/keyboard_buffer.hpp"
+#include "platform/random_generator.hpp"
+#include "platform/text_console.hpp"
+
+namespace pc {
+
+// What a machine can be told to do differently, for tests.
+struct MachineOptions {
+  bool driver_registration_fails = false;
+};
+
+// Unwinds the program to RunProgram when it ends; nothing else catches it.
+struct ProgramExit {
+  int code;
+};
+
+class Machine {
+ public:
+  Machine(host::Host& host, MachineOptions options = {});
+
+  host::Host& host() { return host_; }
+  const MachineOptions& options() const { return options_; }
+
+  GraphicsAdapter graphics;
+  TextConsole console;
+  KeyboardBuffer keyboard;
+  RandomGenerator random;
+
+  // --- clock ---
+  // Program time in ms: the deadline the program has reached, or the host's
+  // time when the program fell far behind it.
+  std::int64_t ProgramTimeMs();
+  void DelayMs(int ms);
+
+  // --- input ---
+  // Delivers host events into the keyboard buffer and the mouse state, shows a
+  // changed screen, and handles a quit request.
+  void Pump();
+  // Called by every query of input: after many queries with no time passing the
+  // machine blocks briefly in the host instead of spinning a core.
+  void NoteInputQuery();
+  std::uint8_t mouse_buttons() const { return mouse_buttons_; }
+  bool mouse_driver_present = false;
+
+  // --- speaker ---
+  void SetTone(int frequency_hz);
+  int tone_hz() const { return tone_hz_; }
+
+  // --- screen ---
+  int graph_result = 0;
+  bool graphics_active = false;
+  // False until the first full-screen text operation; plain line output before.
+  bool text_full_screen = false;
+  // Which picture the host is shown.
+  bool showing_graphics = false;
+  void MarkTextFullScreen();
+  host::ScreenView TextView() const;
+  host::ScreenView GraphicsView() const;
+
+  // --- program end ---
+  // The orderly way out that a quit request takes once the program set it.
+  void SetQuitHandler(std::function<void()> handler) { quit_handler_ = std::move(handler); }
+  [[noreturn]] void Exit(int code);
+
+ private:
+  void PresentIfChanged();
+
+  host::Host& host_;
+  MachineOptions options_;
+  std::vector<host::InputEvent> events_;
+  std::int64_t deadline_ms_ = 0;
+  int queries_without_time_ = 0;
+  std::uint8_t mouse_buttons_ = 0;
+  int tone_hz_ = 0;
+  bool quitting_ = false;
+  std::function<void()> quit_handler_;
+};
+
+// The machine of the running program.
+Machine& CurrentMachine();
+
+// Runs `program` on a machine over `host` until it ends; returns its exit code.
+int RunProgram(host::Host& host, const MachineOptions& options, void (*program)());
+
+}  // namespace pc

@@ -1,0 +1,87 @@
+#pragma once
+// The services of the DOS PC that the program calls: the BGI graphics interface,
+// the CRT text console and keyboard, the speaker, the millisecond delay, the
+// random generator, and the DOS and BIOS services. They act on the machine of
+// the running program (machine.hpp).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/files.hpp"
+#include "platform/graphics_adapter.hpp"
+
+namespace pc {
+
+// ---- BGI graphics ----
+inline constexpr int kDefaultFont = 0;
+inline constexpr int kHorizontalDirection = 0;
+inline constexpr int kDetect = 0;
+// GraphResult codes used by the program.
+inline constexpr int kGraphOk = 0;
+inline constexpr int kGraphNotDetected = -2;
+inline constexpr int kGraphInvalidDriver = -4;
+// Driver numbers that detection reports.
+inline constexpr int kVgaDriver = 9;
+
+// Registers the display driver linked into the program; negative on failure.
+int RegisterBGIdriver();
+void DetectGraph(std::int16_t& driver, std::int16_t& mode);
+void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view driver_path);
+// The result of the last graphics operation; reading it resets it to 0.
+int GraphResult();
+void CloseGraph();
+void SetBkColor(int colour);
+void SetColor(int colour);
+void SetFillStyle(int style, int colour);
+void SetFillPattern(const FillPattern& pattern, int colour);
+void Bar(int x1, int y1, int x2, int y2);
+void SetTextStyle(int font, int direction, int size);
+void OutTextXY(int x, int y, std::string_view text);
+void PutPixel(int x, int y, int colour);
+
+// ---- text console ----
+void SetTextWindow(int x1, int y1, int x2, int y2);
+void ClearWindow();
+void GoToCell(int column, int row);
+void SetTextColour(int colour);
+void SetTextBackground(int colour);
+void WriteText(std::string_view text, bool line_end = false);
+
+// ---- keyboard ----
+bool KeyWaiting();
+std::uint8_t ReadKeyChar();
+
+// ---- speaker and timer ----
+void ToneOn(int frequency_hz);
+void ToneOff();
+void DelayMs(int ms);
+
+// ---- random generator ----
+int RandomBelow(int n);
+void ReseedFromClock();
+
+// ---- the program and DOS ----
+std::string ProgramPath();
+int ArgumentCount();
+std::string Argument(int index);  // 1-based
+[[noreturn]] void ExitProgram(int code);
+// The run-time error report for a failed file operation; ends the program with
+// the DOS error number as exit code.
+[[noreturn]] void RunError(int dos_error, std::string_view file_name);
+host::Files& Files();
+// Directory search (all attributes) for the size of a file.
+int FindFileSize(const std::string& path, std::uint64_t* size);
+
+// ---- BIOS and driver interrupts ----
+// INT 33h function 0: resets the mouse driver; non-zero when one answers.
+std::uint16_t MouseReset();
+// INT 33h function 3: the button bits (1 left, 2 right, 4 middle).
+std::uint16_t MouseButtonState();
+// INT 10h functions 03h and 01h: the cursor's start and end scan lines.
+void ReadCursorShape(std::uint8_t& start, std::uint8_t& end);
+void SetCursorShape(std::uint8_t start, std::uint8_t end);
+// INT 21h AX=0C06h DL=FFh: empties the keyboard type-ahead buffer.
+void FlushKeyboardBuffer();
+
+}  // namespace pc

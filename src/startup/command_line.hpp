@@ -1,0 +1,8 @@
+#pragma once
+// The command-line options.
+
+namespace palominka {
+
+void ParseCommandLine();
+
+}  // namespace palominka
