@@ -1,13 +1,16 @@
-// Starts the program on the host that fits where it runs.
+// Starts the program on the parts of this machine: a window when a display is
+// there, the terminal it was started from, and the speaker.
 
 #include <unistd.h>
+
 #include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "game/game_loop.hpp"
-#include "host/stdio/stdio_host.hpp"
+#include "host/native/native_host.hpp"
+#include "host/terminal/plain_terminal.hpp"
 #include "platform/machine.hpp"
 
 namespace {
@@ -26,7 +29,9 @@ std::string ProgramFilePath(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  host::StdioHost host(ProgramFilePath(argv[0]), arguments);
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  host::PlainTerminal terminal;
+  host::SilentSpeaker speaker;
+  host::NativeHost host(ProgramFilePath(argv[0]), arguments, nullptr, terminal, speaker);
   return pc::RunProgram(host, {}, &palominka::ProgramMain);
 }

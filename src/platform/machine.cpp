@@ -30,6 +30,8 @@ std::int64_t Machine::ProgramTimeMs() {
 }
 
 void Machine::DelayMs(int ms) {
+  // What was drawn before the pause is on the screen during it.
+  PresentIfChanged();
   if (ms > 0) {
     deadline_ms_ = ProgramTimeMs() + ms;
     host_.SleepUntil(deadline_ms_);

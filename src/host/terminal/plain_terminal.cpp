@@ -1,13 +1,11 @@
-#include "host/stdio/stdio_host.hpp"
+#include "host/terminal/plain_terminal.hpp"
 
 #include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 
-#include "host/posix/posix_clock.hpp"
 #include "platform/cp437.hpp"
 
 namespace host {
@@ -20,31 +18,18 @@ void OnQuitSignal(int) {
 
 }  // namespace
 
-StdioHost::StdioHost(std::string program_path, std::vector<std::string> arguments)
-    : program_path_(std::move(program_path)), arguments_(std::move(arguments)) {
+PlainTerminal::PlainTerminal() {
   std::signal(SIGINT, OnQuitSignal);
   std::signal(SIGTERM, OnQuitSignal);
   std::signal(SIGHUP, OnQuitSignal);
 }
 
-StdioHost::~StdioHost() = default;
-
-std::int64_t StdioHost::NowMs() {
-  return MonotonicNowMs();
-}
-void StdioHost::SleepUntil(std::int64_t deadline_ms) {
-  SleepUntilMonotonic(deadline_ms);
-}
-TimeOfDay StdioHost::LocalTime() {
-  return LocalTimeOfDay();
-}
-
-void StdioHost::WaitForEvent(int max_ms) {
+void PlainTerminal::WaitForEvent(int max_ms) {
   pollfd input{STDIN_FILENO, POLLIN, 0};
   ::poll(&input, stdin_open_ ? 1 : 0, max_ms);
 }
 
-void StdioHost::Pump(std::vector<InputEvent>& events) {
+void PlainTerminal::Pump(std::vector<InputEvent>& events) {
   if (quit_signal) {
     quit_signal = 0;
     events.push_back(InputEvent::Quit());
@@ -53,17 +38,16 @@ void StdioHost::Pump(std::vector<InputEvent>& events) {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     if (::poll(&input, 1, 0) <= 0) break;
     char byte = 0;
-    const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
-    if (n <= 0) {
+    if (::read(STDIN_FILENO, &byte, 1) <= 0) {
       stdin_open_ = false;
       break;
     }
-    events.push_back(InputEvent::Key(
-        KeyStroke::Char(byte == '\n' ? std::uint8_t{13} : static_cast<std::uint8_t>(byte))));
+    const auto code = byte == '\n' ? std::uint8_t{13} : static_cast<std::uint8_t>(byte);
+    events.push_back(InputEvent::Key(KeyStroke::Char(code)));
   }
 }
 
-void StdioHost::WriteLineOutput(std::string_view cp437_bytes) {
+void PlainTerminal::WriteLines(std::string_view cp437_bytes) {
   std::string text;
   std::size_t start = 0;
   // Line ends stay line ends; every other byte is shown as its glyph.
@@ -78,32 +62,34 @@ void StdioHost::WriteLineOutput(std::string_view cp437_bytes) {
   std::fflush(stdout);
 }
 
-void StdioHost::WriteErrorOutput(std::string_view text) {
+void PlainTerminal::WriteError(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }
 
-void StdioHost::Finish(const ScreenView& last_text_screen, bool text_screen_used) {
+void PlainTerminal::Finish(const ScreenView& last_text_screen, bool text_screen_used) {
   if (!text_screen_used) return;
-  const std::string lines = TextScreenAsLines(last_text_screen);
+  const std::string lines = TextScreenAsPlainLines(last_text_screen);
   std::fwrite(lines.data(), 1, lines.size(), stdout);
   std::fflush(stdout);
 }
 
-std::string TextScreenAsLines(const ScreenView& screen) {
-  std::string rows[kTextRows];
-  int last_used = -1;
+std::string TextScreenAsPlainLines(const ScreenView& screen) {
+  std::string text;
+  std::string pending_blank_rows;
   for (int row = 0; row < kTextRows; ++row) {
     std::string bytes;
     for (int column = 0; column < kTextColumns; ++column)
       bytes += static_cast<char>(screen.cells[row * kTextColumns + column].character);
     const auto end = bytes.find_last_not_of(std::string(" \0\xFF", 3));
     bytes.resize(end == std::string::npos ? 0 : end + 1);
-    if (!bytes.empty()) last_used = row;
-    rows[row] = pc::Cp437ToUtf8(bytes);
+    if (bytes.empty()) {
+      pending_blank_rows += '\n';
+      continue;
+    }
+    text += pending_blank_rows + pc::Cp437ToUtf8(bytes) + '\n';
+    pending_blank_rows.clear();
   }
-  std::string text;
-  for (int row = 0; row <= last_used; ++row) text += rows[row] + "\n";
   return text;
 }
 

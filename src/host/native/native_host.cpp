@@ -1,0 +1,62 @@
+#include "host/native/native_host.hpp"
+
+#include "host/posix/posix_clock.hpp"
+
+namespace host {
+
+NativeHost::NativeHost(std::string program_path, std::vector<std::string> arguments,
+                       Display* display, Terminal& terminal, Speaker& speaker)
+    : program_path_(std::move(program_path)),
+      arguments_(std::move(arguments)),
+      display_(display),
+      terminal_(terminal),
+      speaker_(speaker) {}
+
+std::int64_t NativeHost::NowMs() {
+  return MonotonicNowMs();
+}
+void NativeHost::SleepUntil(std::int64_t deadline_ms) {
+  SleepUntilMonotonic(deadline_ms);
+}
+TimeOfDay NativeHost::LocalTime() {
+  return LocalTimeOfDay();
+}
+
+void NativeHost::WaitForEvent(int max_ms) {
+  if (display_ != nullptr && display_->IsOpen())
+    display_->WaitForEvent(max_ms);
+  else
+    terminal_.WaitForEvent(max_ms);
+}
+
+void NativeHost::Pump(std::vector<InputEvent>& events) {
+  if (display_ != nullptr && display_->IsOpen()) display_->Pump(events);
+  terminal_.Pump(events);
+}
+
+bool NativeHost::HasMouse() {
+  return WindowAvailable() ? display_->HasMouse() : terminal_.HasMouse();
+}
+
+int NativeHost::DetectDisplay() {
+  return WindowAvailable() ? 9 : 0;
+}
+
+bool NativeHost::OpenGraphics() {
+  return WindowAvailable();
+}
+
+bool NativeHost::Present(const ScreenView& screen) {
+  // Text screens go to the window whenever there is one, like a VGA monitor
+  // showing text mode; the terminal draws them only when there is no display.
+  if (WindowAvailable()) return display_->Show(screen);
+  if (screen.mode == ScreenView::Mode::kText) return terminal_.Show(screen);
+  return true;
+}
+
+void NativeHost::Finish(const ScreenView& last_text_screen, bool text_screen_used) {
+  if (display_ != nullptr) display_->Close();
+  terminal_.Finish(last_text_screen, text_screen_used);
+}
+
+}  // namespace host

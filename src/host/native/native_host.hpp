@@ -1,0 +1,48 @@
+#pragma once
+// The host on a real machine: the real clock and files, the window when a
+// display is there, otherwise the terminal, and the speaker.
+
+#include <string>
+#include <vector>
+
+#include "host/native/native_parts.hpp"
+#include "host/posix/posix_files.hpp"
+
+namespace host {
+
+class NativeHost : public Host {
+ public:
+  // `display` may be null: no window, ever.
+  NativeHost(std::string program_path, std::vector<std::string> arguments, Display* display,
+             Terminal& terminal, Speaker& speaker);
+
+  std::int64_t NowMs() override;
+  void SleepUntil(std::int64_t deadline_ms) override;
+  void WaitForEvent(int max_ms) override;
+  TimeOfDay LocalTime() override;
+  void Pump(std::vector<InputEvent>& events) override;
+  bool HasMouse() override;
+  int DetectDisplay() override;
+  bool OpenGraphics() override;
+  void CloseGraphics() override {}
+  bool Present(const ScreenView& screen) override;
+  void WriteLineOutput(std::string_view cp437_bytes) override { terminal_.WriteLines(cp437_bytes); }
+  void WriteErrorOutput(std::string_view text) override { terminal_.WriteError(text); }
+  void Tone(std::int64_t at_ms, int frequency_hz) override { speaker_.Tone(at_ms, frequency_hz); }
+  std::string ProgramPath() override { return program_path_; }
+  std::vector<std::string> Arguments() override { return arguments_; }
+  Files& files() override { return files_; }
+  void Finish(const ScreenView& last_text_screen, bool text_screen_used) override;
+
+ private:
+  bool WindowAvailable() { return display_ != nullptr && display_->Available(); }
+
+  std::string program_path_;
+  std::vector<std::string> arguments_;
+  Display* display_;
+  Terminal& terminal_;
+  Speaker& speaker_;
+  PosixFiles files_;
+};
+
+}  // namespace host
