@@ -10,6 +10,8 @@
 
 #include "game/game_loop.hpp"
 #include "host/native/native_host.hpp"
+#include "host/sdl/sdl_display.hpp"
+#include "host/sdl/sdl_speaker.hpp"
 #include "host/terminal/plain_terminal.hpp"
 #include "platform/machine.hpp"
 
@@ -31,7 +33,8 @@ std::string ProgramFilePath(const char* argv0) {
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   host::PlainTerminal terminal;
-  host::SilentSpeaker speaker;
-  host::NativeHost host(ProgramFilePath(argv[0]), arguments, nullptr, terminal, speaker);
+  host::SdlSpeaker speaker;
+  host::SdlDisplay display;
+  host::NativeHost host(ProgramFilePath(argv[0]), arguments, &display, terminal, speaker);
   return pc::RunProgram(host, {}, &palominka::ProgramMain);
 }

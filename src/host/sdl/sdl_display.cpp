@@ -1,0 +1,522 @@
+#include "host/sdl/sdl_display.hpp"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+#include "host/posix/posix_clock.hpp"
+#include "host/sdl/input_queue.hpp"
+#include "host/sdl/letterbox.hpp"
+#include "host/sdl/screen_render.hpp"
+#include "host/sdl/sdl_init.hpp"
+#include "host/sdl/sdl_keys.hpp"
+
+namespace host {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Room left on the desktop for the window's title bar and frame when the
+// default size is chosen.
+constexpr int kDecorationAllowance = 48;
+// How long the program waits for SDL to start or for the window to open
+// before it goes on without them.
+constexpr auto kStartTimeout = std::chrono::seconds(10);
+constexpr std::size_t kMaxPresentRecords = 4096;
+
+std::int64_t NowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
+      .count();
+}
+
+bool EnvSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// The latest picture the program handed over.
+struct Picture {
+  ScreenView::Mode mode = ScreenView::Mode::kText;
+  std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(kFrameWidth * kFrameHeight);
+  std::array<Rgb, 16> palette{};
+  std::array<TextCell, kTextColumns * kTextRows> cells{};
+  int cursor_column = 0;
+  int cursor_row = 0;
+  bool cursor_visible = false;
+  std::uint64_t number = 0;  // 0: none yet
+  std::int64_t shown_us = 0;
+
+  ScreenView TextView() const {
+    ScreenView view;
+    view.mode = ScreenView::Mode::kText;
+    view.cells = cells.data();
+    view.cursor_column = cursor_column;
+    view.cursor_row = cursor_row;
+    view.cursor_visible = cursor_visible;
+    return view;
+  }
+};
+
+}  // namespace
+
+class SdlDisplay::Impl {
+ public:
+  ~Impl() { Close(); }
+
+  bool Available();
+  bool Show(const ScreenView& screen);
+  void Close();
+  bool IsOpen() {
+    std::lock_guard lock(mutex_);
+    return state_ == State::kOpen;
+  }
+  void Pump(std::vector<InputEvent>& events) {
+    std::lock_guard lock(mutex_);
+    input_.Drain(MonotonicNowMs(), events);
+  }
+  void WaitForEvent(int max_ms);
+  std::vector<PresentRecord> TakePresentRecords() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(records_, {});
+  }
+
+ private:
+  enum class State {
+    kUnknown,      // not asked yet
+    kStarting,     // the window's thread is starting SDL
+    kReady,        // SDL runs; no window yet
+    kOpening,      // the first picture came; the window is being opened
+    kOpen,         // the window is on the screen
+    kUnavailable,  // no display, or the window could not be opened
+    kClosed,
+  };
+  static bool Usable(State s) {
+    return s == State::kReady || s == State::kOpening || s == State::kOpen;
+  }
+
+  // --- the window's thread ---
+  void Run();
+  bool StartVideo();
+  bool OpenWindow();
+  void DestroyWindow();
+  void Handle(const SDL_Event& event);
+  void Deliver(const InputEvent& event);
+  void SetButton(std::uint8_t bit, bool down);
+  int WaitTimeoutMs();
+  void PresentIfDue();
+  void Render();
+  void Wake();
+
+  // Shared between the program's thread and the window's, under mutex_.
+  std::mutex mutex_;
+  std::condition_variable changed_;  // state changes and input for the program
+  State state_ = State::kUnknown;
+  bool close_requested_ = false;
+  Picture pending_;
+  std::uint64_t pictures_ = 0;
+  sdl::InputQueue input_;
+  std::vector<PresentRecord> records_;
+  std::thread thread_;
+  std::atomic<Uint32> wake_event_{0};
+  std::atomic<bool> wake_pending_{false};
+
+  // The window's thread only.
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* graphics_texture_ = nullptr;
+  SDL_Texture* text_texture_ = nullptr;
+  Picture current_;
+  std::uint64_t presented_number_ = 0;
+  sdl::BlinkPhase presented_phase_;
+  bool redraw_ = false;  // the window needs drawing again (exposed, resized)
+  std::int64_t last_present_us_ = 0;
+  std::int64_t refresh_period_us_ = 1000000 / 60;
+  std::uint8_t buttons_ = 0;
+  bool fullscreen_ = false;
+};
+
+bool SdlDisplay::Impl::Available() {
+  std::unique_lock lock(mutex_);
+  if (state_ == State::kUnknown) {
+    // Without a display server SDL would try the console's own drivers, which
+    // are no window; with one that SDL cannot use, the start fails below.
+    if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
+      state_ = State::kUnavailable;
+      return false;
+    }
+    state_ = State::kStarting;
+    thread_ = std::thread(&Impl::Run, this);
+    if (!changed_.wait_for(lock, kStartTimeout, [this] { return state_ != State::kStarting; })) {
+      state_ = State::kUnavailable;
+      close_requested_ = true;
+    }
+  }
+  return Usable(state_);
+}
+
+bool SdlDisplay::Impl::Show(const ScreenView& screen) {
+  if (!Available()) return false;
+  std::unique_lock lock(mutex_);
+  if (!Usable(state_)) return false;
+  Picture& p = pending_;
+  p.mode = screen.mode;
+  if (screen.mode == ScreenView::Mode::kGraphics) {
+    std::memcpy(p.pixels.data(), screen.pixels, p.pixels.size());
+    p.palette = screen.palette;
+  } else {
+    std::copy(screen.cells, screen.cells + p.cells.size(), p.cells.begin());
+    p.cursor_column = screen.cursor_column;
+    p.cursor_row = screen.cursor_row;
+    p.cursor_visible = screen.cursor_visible;
+  }
+  p.number = ++pictures_;
+  p.shown_us = NowUs();
+  if (state_ == State::kReady) {
+    state_ = State::kOpening;
+    Wake();
+    changed_.wait_for(lock, kStartTimeout, [this] { return state_ != State::kOpening; });
+  } else {
+    Wake();
+  }
+  return state_ == State::kOpen;
+}
+
+void SdlDisplay::Impl::Close() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable()) {
+      if (state_ != State::kUnavailable) state_ = State::kClosed;
+      return;
+    }
+    close_requested_ = true;
+    Wake();
+  }
+  thread_.join();
+  std::lock_guard lock(mutex_);
+  state_ = State::kClosed;
+  input_.Clear();
+}
+
+void SdlDisplay::Impl::WaitForEvent(int max_ms) {
+  const std::int64_t deadline_ms = MonotonicNowMs() + std::max(0, max_ms);
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    const std::int64_t now_ms = MonotonicNowMs();
+    const auto next = input_.NextDeliveryMs(now_ms);
+    if ((next && *next <= now_ms) || now_ms >= deadline_ms) return;
+    const std::int64_t until_ms = next ? std::min(*next, deadline_ms) : deadline_ms;
+    changed_.wait_for(lock, std::chrono::milliseconds(until_ms - now_ms));
+  }
+}
+
+// Wakes the window's thread from its wait for events (mutex_ held).
+void SdlDisplay::Impl::Wake() {
+  const Uint32 type = wake_event_;
+  if (type == 0 || wake_pending_.exchange(true)) return;
+  SDL_Event event{};
+  event.type = type;
+  SDL_PushEvent(&event);
+}
+
+// ---------------------------------------------------------------------------
+// The window's thread.
+
+void SdlDisplay::Impl::Run() {
+  const bool started = StartVideo();
+  {
+    std::lock_guard lock(mutex_);
+    if (!started || close_requested_) {
+      if (state_ == State::kStarting) state_ = State::kUnavailable;
+      changed_.notify_all();
+      if (started) sdl::ReleaseSdl(SDL_INIT_VIDEO);
+      return;
+    }
+    state_ = State::kReady;
+    changed_.notify_all();
+  }
+  for (;;) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, WaitTimeoutMs())) {
+      Handle(event);
+      while (SDL_PollEvent(&event)) Handle(event);
+    }
+    bool open_now = false;
+    {
+      std::lock_guard lock(mutex_);
+      if (close_requested_) break;
+      open_now = state_ == State::kOpening;
+    }
+    if (open_now) {
+      const bool opened = OpenWindow();
+      std::lock_guard lock(mutex_);
+      state_ = opened ? State::kOpen : State::kUnavailable;
+      changed_.notify_all();
+    }
+    if (window_ != nullptr) PresentIfDue();
+  }
+  DestroyWindow();
+  sdl::ReleaseSdl(SDL_INIT_VIDEO);
+}
+
+bool SdlDisplay::Impl::StartVideo() {
+  if (!sdl::AcquireSdl(SDL_INIT_VIDEO)) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view name = driver != nullptr ? driver : "";
+  if (name.empty() || name == "dummy" || name == "offscreen" || SDL_GetNumVideoDisplays() < 1) {
+    sdl::ReleaseSdl(SDL_INIT_VIDEO);
+    return false;
+  }
+  wake_event_ = SDL_RegisterEvents(1);
+  if (wake_event_ == static_cast<Uint32>(-1)) wake_event_ = 0;
+  // Where the pointer is does not matter to the program; only its buttons do.
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+  return true;
+}
+
+bool SdlDisplay::Impl::OpenWindow() {
+  SDL_Rect desktop{0, 0, kFrameWidth, kFrameHeight};
+  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) desktop = {0, 0, mode.w, mode.h};
+  }
+  const int scale = sdl::WholeScaleThatFits(desktop.w, desktop.h - kDecorationAllowance);
+  window_ = SDL_CreateWindow("Palominka", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kFrameWidth * scale, kFrameHeight * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) return false;
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ != nullptr) {
+    graphics_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
+    text_texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                          sdl::kTextModeWidth, sdl::kTextModeHeight);
+  }
+  if (graphics_texture_ == nullptr || text_texture_ == nullptr) {
+    DestroyWindow();
+    return false;
+  }
+  SDL_SetTextureScaleMode(graphics_texture_, SDL_ScaleModeNearest);
+  SDL_SetTextureScaleMode(text_texture_, SDL_ScaleModeNearest);
+  SDL_SetWindowMinimumSize(window_, kFrameWidth / 2, kFrameHeight / 2);
+  // The game never shows a pointer.
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+    refresh_period_us_ = 1000000 / mode.refresh_rate;
+  redraw_ = true;
+  return true;
+}
+
+void SdlDisplay::Impl::DestroyWindow() {
+  if (graphics_texture_ != nullptr) SDL_DestroyTexture(graphics_texture_);
+  if (text_texture_ != nullptr) SDL_DestroyTexture(text_texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  graphics_texture_ = text_texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+void SdlDisplay::Impl::Deliver(const InputEvent& event) {
+  std::lock_guard lock(mutex_);
+  input_.Push(event);
+  changed_.notify_all();
+}
+
+void SdlDisplay::Impl::SetButton(std::uint8_t bit, bool down) {
+  const auto buttons = static_cast<std::uint8_t>(down ? buttons_ | bit : buttons_ & ~bit);
+  if (buttons == buttons_) return;
+  buttons_ = buttons;
+  Deliver(InputEvent::Buttons(buttons_));
+}
+
+void SdlDisplay::Impl::Handle(const SDL_Event& event) {
+  if (event.type == wake_event_) {
+    wake_pending_ = false;
+    return;
+  }
+  switch (event.type) {
+    case SDL_QUIT:
+      Deliver(InputEvent::Quit());
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          Deliver(InputEvent::Quit());
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // A button let go of elsewhere must not stay held.
+          if (buttons_ != 0) {
+            buttons_ = 0;
+            Deliver(InputEvent::Buttons(0));
+          }
+          break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: {
+          SDL_DisplayMode mode;
+          if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+            refresh_period_us_ = 1000000 / mode.refresh_rate;
+          redraw_ = true;
+          break;
+        }
+        default:
+          // Exposed, resized, restored, shown: draw the picture again.
+          redraw_ = true;
+          break;
+      }
+      break;
+    case SDL_KEYDOWN: {
+      const sdl::KeyDown key = sdl::MapKeyDown(event.key.keysym.sym, event.key.keysym.mod);
+      switch (key.action) {
+        case sdl::KeyDown::Action::kKey:
+          Deliver(InputEvent::Key(key.key));
+          break;
+        case sdl::KeyDown::Action::kToggleFullscreen:
+          if (event.key.repeat == 0 && window_ != nullptr) {
+            fullscreen_ = !fullscreen_;
+            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            redraw_ = true;
+          }
+          break;
+        case sdl::KeyDown::Action::kQuit:
+          if (event.key.repeat == 0) Deliver(InputEvent::Quit());
+          break;
+        case sdl::KeyDown::Action::kNone:
+          break;
+      }
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      std::vector<KeyStroke> keys;
+      sdl::MapTextInput(event.text.text, keys);
+      for (const KeyStroke& k : keys) Deliver(InputEvent::Key(k));
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      switch (event.button.button) {
+        case SDL_BUTTON_LEFT:
+          SetButton(kLeftButton, down);
+          break;
+        case SDL_BUTTON_RIGHT:
+          SetButton(kRightButton, down);
+          break;
+        case SDL_BUTTON_MIDDLE:
+          SetButton(kMiddleButton, down);
+          break;
+        default:
+          break;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// How long the thread may wait for events before a present falls due.
+int SdlDisplay::Impl::WaitTimeoutMs() {
+  constexpr int kIdleMs = 1000;
+  if (window_ == nullptr) return kIdleMs;
+  const std::int64_t now = NowUs();
+  std::int64_t due = now + kIdleMs * 1000;
+  bool picture_waiting = redraw_;
+  {
+    std::lock_guard lock(mutex_);
+    picture_waiting = picture_waiting || pictures_ != presented_number_;
+  }
+  if (picture_waiting) due = std::max(now, last_present_us_ + refresh_period_us_);
+  if (current_.mode == ScreenView::Mode::kText && current_.number != 0 &&
+      sdl::TextScreenBlinks(current_.TextView()))
+    due = std::min(due, sdl::NextBlinkChangeMs(now / 1000) * 1000);
+  return static_cast<int>(std::max<std::int64_t>(0, (due - now + 999) / 1000));
+}
+
+void SdlDisplay::Impl::PresentIfDue() {
+  {
+    std::lock_guard lock(mutex_);
+    if (pending_.number > current_.number) std::swap(pending_, current_);
+  }
+  if (current_.number == 0) return;
+  const std::int64_t now = NowUs();
+  const bool blinking =
+      current_.mode == ScreenView::Mode::kText && sdl::TextScreenBlinks(current_.TextView());
+  const bool blink_changed = blinking && sdl::BlinkPhaseAt(now / 1000) != presented_phase_;
+  if (current_.number == presented_number_ && !redraw_ && !blink_changed) return;
+  if (now < last_present_us_ + refresh_period_us_) return;
+  Render();
+}
+
+void SdlDisplay::Impl::Render() {
+  const std::int64_t now = NowUs();
+  SDL_Texture* texture = nullptr;
+  void* pixels = nullptr;
+  int pitch_bytes = 0;
+  if (current_.mode == ScreenView::Mode::kGraphics) {
+    texture = graphics_texture_;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch_bytes) != 0) return;
+    sdl::RenderGraphics(current_.pixels.data(), current_.palette,
+                        static_cast<std::uint32_t*>(pixels), pitch_bytes / 4);
+  } else {
+    texture = text_texture_;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch_bytes) != 0) return;
+    presented_phase_ = sdl::BlinkPhaseAt(now / 1000);
+    sdl::RenderText(current_.TextView(), presented_phase_, static_cast<std::uint32_t*>(pixels),
+                    pitch_bytes / 4);
+  }
+  SDL_UnlockTexture(texture);
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const sdl::Rect box = sdl::FitFourThree(width, height);
+  const SDL_Rect target{box.x, box.y, box.w, box.h};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+  const std::int64_t presented = NowUs();
+  last_present_us_ = now;
+  presented_number_ = current_.number;
+  redraw_ = false;
+  std::lock_guard lock(mutex_);
+  if (records_.size() >= kMaxPresentRecords) records_.erase(records_.begin());
+  records_.push_back({current_.number, current_.shown_us, presented});
+}
+
+// ---------------------------------------------------------------------------
+
+SdlDisplay::SdlDisplay() : impl_(std::make_unique<Impl>()) {}
+SdlDisplay::~SdlDisplay() = default;
+
+bool SdlDisplay::Available() {
+  return impl_->Available();
+}
+bool SdlDisplay::Show(const ScreenView& screen) {
+  return impl_->Show(screen);
+}
+void SdlDisplay::Close() {
+  impl_->Close();
+}
+bool SdlDisplay::IsOpen() {
+  return impl_->IsOpen();
+}
+void SdlDisplay::Pump(std::vector<InputEvent>& events) {
+  impl_->Pump(events);
+}
+void SdlDisplay::WaitForEvent(int max_ms) {
+  impl_->WaitForEvent(max_ms);
+}
+std::vector<SdlDisplay::PresentRecord> SdlDisplay::TakePresentRecords() {
+  return impl_->TakePresentRecords();
+}
+
+}  // namespace host

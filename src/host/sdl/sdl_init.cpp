@@ -1,0 +1,43 @@
+#include "host/sdl/sdl_init.hpp"
+
+#include <mutex>
+
+namespace host::sdl {
+namespace {
+
+std::mutex sdl_mutex;
+int users = 0;
+
+void SetHints() {
+  // Ctrl+C and the other signals are the terminal's to handle.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Sharp pixels: nearest neighbour whenever a texture is scaled.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // Presents are paced by the display itself and must not wait for the monitor.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // A windowed game leaves the desktop's compositor alone.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_APP_NAME, "Palominka");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "PC speaker");
+}
+
+}  // namespace
+
+bool AcquireSdl(Uint32 subsystem) {
+  std::lock_guard lock(sdl_mutex);
+  if (users == 0) SetHints();
+  if (SDL_InitSubSystem(subsystem) != 0) {
+    if (users == 0) SDL_Quit();
+    return false;
+  }
+  ++users;
+  return true;
+}
+
+void ReleaseSdl(Uint32 subsystem) {
+  std::lock_guard lock(sdl_mutex);
+  SDL_QuitSubSystem(subsystem);
+  if (--users == 0) SDL_Quit();
+}
+
+}  // namespace host::sdl
