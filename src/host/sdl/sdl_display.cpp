@@ -42,6 +42,28 @@ bool EnvSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
+// SDL's software renderer draws the 640 x 480 picture into the window's own
+// X or Wayland buffer in a few milliseconds, and the picture changes only a few
+// times a second; a GPU renderer costs 60 to 100 MB and a dozen threads more
+// for the same result. The GPU is used when the window has more pixels than
+// points (HiDPI), or when SDL_RENDER_DRIVER names a renderer.
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  int width = 0, height = 0, pixel_width = 0, pixel_height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  SDL_GetWindowSizeInPixels(window, &pixel_width, &pixel_height);
+  const bool high_dpi = pixel_width > width || pixel_height > height;
+  if (!high_dpi && !EnvSet("SDL_RENDER_DRIVER")) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+      SDL_RendererInfo info;
+      if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string_view(info.name) == "software") {
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, i, SDL_RENDERER_SOFTWARE))
+          return renderer;
+      }
+    }
+  }
+  return SDL_CreateRenderer(window, -1, 0);
+}
+
 // The latest picture the program handed over.
 struct Picture {
   ScreenView::Mode mode = ScreenView::Mode::kText;
@@ -292,7 +314,7 @@ bool SdlDisplay::Impl::OpenWindow() {
                              kFrameWidth * scale, kFrameHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  renderer_ = CreateRenderer(window_);
   if (renderer_ != nullptr) {
     graphics_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);

@@ -13,6 +13,9 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Sharp pixels: nearest neighbour whenever a texture is scaled.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The software renderer draws into the window's own buffer (MIT-SHM on X),
+  // not through a GL texture that would load a GL driver for nothing.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Presents are paced by the display itself and must not wait for the monitor.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   // A windowed game leaves the desktop's compositor alone.
