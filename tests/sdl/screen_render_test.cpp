@@ -1,0 +1,142 @@
+// The pictures the window shows: text mode cell by cell, the cursor, blinking,
+// and the graphics frame through its palette.
+
+#include "host/sdl/screen_render.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fonts/pc_fonts.hpp"
+
+namespace {
+
+using host::Rgb;
+using host::ScreenView;
+using host::TextCell;
+using namespace host::sdl;
+
+constexpr std::uint32_t kBlack = 0xFF000000, kBlue = 0xFF0000AA, kYellow = 0xFFFFFF55,
+                        kLightGrey = 0xFFAAAAAA, kWhite = 0xFFFFFFFF, kBrown = 0xFFAA5500;
+
+struct Cell {
+  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(8 * 16, 0);
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * 8 + x)]; }
+};
+
+Cell Draw(TextCell cell, bool blinking_on = true) {
+  Cell out;
+  RenderTextCell(cell, blinking_on, out.pixels.data(), 8);
+  return out;
+}
+
+TEST(ScreenRender, TextCellIsItsGlyphInItsColours) {
+  // Yellow on blue; 'A' has lit and unlit dots in its rows.
+  const Cell a = Draw({'A', 0x1E});
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const bool lit = fonts::kFont8x16['A'][y] & (0x80 >> x);
+      EXPECT_EQ(a.at(x, y), lit ? kYellow : kBlue) << x << "," << y;
+    }
+  // Brown is the PC's, not dark yellow; a full block is all foreground.
+  const Cell block = Draw({0xDB, 0x06});
+  for (std::uint32_t p : block.pixels) EXPECT_EQ(p, kBrown);
+  // Code 0 and the space show only the background.
+  for (const int c : {0, 32, 255}) {
+    const Cell blank = Draw({static_cast<std::uint8_t>(c), 0x7F});
+    for (std::uint32_t p : blank.pixels) EXPECT_EQ(p, kLightGrey);
+  }
+}
+
+TEST(ScreenRender, TheBlinkBitBlinksTheGlyphOverANonBrightBackground) {
+  // Attribute 0xF1: blink, background 7 (not 15), foreground 1.
+  const Cell on = Draw({'A', 0xF1}, true);
+  const Cell off = Draw({'A', 0xF1}, false);
+  int lit = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 8; ++x) {
+      EXPECT_EQ(off.at(x, y), kLightGrey);
+      if (on.at(x, y) == kBlue) ++lit;
+    }
+  EXPECT_GT(lit, 10);
+  // Without the blink bit the off phase changes nothing.
+  EXPECT_EQ(Draw({'A', 0x71}, false).pixels, Draw({'A', 0x71}, true).pixels);
+}
+
+TEST(ScreenRender, BlinkPhasesFollowAVgaAt70Hz) {
+  EXPECT_EQ(BlinkPhaseAt(0), (BlinkPhase{true, true}));
+  EXPECT_EQ(BlinkPhaseAt(113), (BlinkPhase{true, true}));
+  EXPECT_EQ(BlinkPhaseAt(115), (BlinkPhase{false, true}));  // 8 frames: 114.1 ms
+  EXPECT_EQ(BlinkPhaseAt(229), (BlinkPhase{true, false}));  // 16 frames: 228.3 ms
+  EXPECT_EQ(BlinkPhaseAt(343), (BlinkPhase{false, false}));
+  EXPECT_EQ(BlinkPhaseAt(457), (BlinkPhase{true, true}));
+  for (std::int64_t t : {0, 100, 114, 115, 5000, 123456}) {
+    const std::int64_t next = NextBlinkChangeMs(t);
+    EXPECT_GT(next, t);
+    EXPECT_LE(next - t, 115);
+    EXPECT_NE(BlinkPhaseAt(next), BlinkPhaseAt(next - 1)) << t;
+  }
+}
+
+struct TextScreen {
+  std::vector<TextCell> cells = std::vector<TextCell>(80 * 25, TextCell{' ', 0x07});
+  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(640 * 400, 0);
+  ScreenView view;
+  TextScreen() {
+    view.mode = ScreenView::Mode::kText;
+    view.cells = cells.data();
+  }
+  void Render(BlinkPhase phase) { RenderText(view, phase, pixels.data(), 640); }
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * 640 + x)]; }
+};
+
+TEST(ScreenRender, TextScreenPutsCellsOnTheGridWithTheCursorUnderlined) {
+  TextScreen s;
+  s.cells[24 * 80 + 79] = {0xDB, 0x0F};  // bottom right: a white block
+  s.cells[2 * 80 + 5] = {' ', 0x4E};     // row 3, column 6: red background, yellow cursor
+  s.view.cursor_column = 5;
+  s.view.cursor_row = 2;
+  s.view.cursor_visible = true;
+  s.Render({true, true});
+  EXPECT_EQ(s.at(639, 399), kWhite);
+  EXPECT_EQ(s.at(632, 384), kWhite);
+  EXPECT_EQ(s.at(631, 384), kBlack);
+  const int x0 = 5 * 8, y0 = 2 * 16;
+  for (int line = 0; line < 16; ++line) {
+    const bool cursor = line == kCursorFirstRow || line == kCursorLastRow;
+    EXPECT_EQ(s.at(x0, y0 + line), cursor ? kYellow : 0xFFAA0000) << line;
+    EXPECT_EQ(s.at(x0 + 7, y0 + line), cursor ? kYellow : 0xFFAA0000) << line;
+  }
+  // Its blink phase off, or hidden, the cursor is not drawn.
+  s.Render({false, true});
+  EXPECT_EQ(s.at(x0, y0 + kCursorFirstRow), 0xFFAA0000);
+  s.view.cursor_visible = false;
+  s.Render({true, true});
+  EXPECT_EQ(s.at(x0, y0 + kCursorFirstRow), 0xFFAA0000);
+  // Blinking is needed only for a visible cursor or a blinking cell.
+  EXPECT_FALSE(TextScreenBlinks(s.view));
+  s.cells[100].attribute = 0x87;
+  EXPECT_TRUE(TextScreenBlinks(s.view));
+}
+
+TEST(ScreenRender, GraphicsGoThroughThePalette) {
+  std::vector<std::uint8_t> indexes(640 * 480, 0);
+  indexes[0] = 1;
+  indexes[640 * 479 + 639] = 15;
+  indexes[640 * 240 + 320] = 7;
+  std::array<Rgb, 16> palette{};
+  palette[0] = {0x00, 0xAA, 0xAA};  // index 0 as SetBkColor(3) leaves it
+  palette[1] = {0x00, 0x00, 0xAA};
+  palette[7] = {0xAA, 0xAA, 0xAA};
+  palette[15] = {0xFF, 0xFF, 0xFF};
+  const int pitch = 700;  // a texture row may be longer than the picture's
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(pitch) * 480, 0x12345678);
+  RenderGraphics(indexes.data(), palette, out.data(), pitch);
+  EXPECT_EQ(out[0], kBlue);
+  EXPECT_EQ(out[1], 0xFF00AAAA);
+  EXPECT_EQ(out[static_cast<std::size_t>(479 * pitch + 639)], kWhite);
+  EXPECT_EQ(out[static_cast<std::size_t>(240 * pitch + 320)], kLightGrey);
+  EXPECT_EQ(out[640], 0x12345678u);  // beyond the row: untouched
+}
+
+}  // namespace

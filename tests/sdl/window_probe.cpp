@@ -1,0 +1,115 @@
+// A window for the real-window tests: shows a known text screen (or, with
+// "graphics", a known graphics frame) through SdlDisplay and prints every input
+// event the window delivers, one a line:
+//
+//   key CHARACTER SCAN     buttons BITS     quit
+//
+// It ends on a quit request or after 60 s; "ready" is printed once the picture
+// was handed over. Exit code 77 when there is no display.
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "host/posix/posix_clock.hpp"
+#include "host/sdl/sdl_display.hpp"
+
+namespace {
+
+using host::ScreenView;
+using host::TextCell;
+
+void Put(std::vector<TextCell>& cells, int column, int row, const char* text, std::uint8_t attr) {
+  for (int i = 0; text[i] != '\0'; ++i)
+    cells[static_cast<std::size_t>(row * 80 + column + i)] = {static_cast<std::uint8_t>(text[i]),
+                                                              attr};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool graphics = argc > 1 && std::strcmp(argv[1], "graphics") == 0;
+  host::SdlDisplay display;
+  if (!display.Available()) {
+    std::puts("no display");
+    return 77;
+  }
+
+  // Text: black screen; full blocks in four corners (white, yellow, light red,
+  // light green); row 12 a blue band with "PALOMINKA" in yellow; no cursor.
+  std::vector<TextCell> cells(80 * 25, TextCell{' ', 0x07});
+  Put(cells, 0, 0, "\xDB", 0x0F);
+  Put(cells, 79, 0, "\xDB", 0x0E);
+  Put(cells, 0, 24, "\xDB", 0x0C);
+  Put(cells, 79, 24, "\xDB", 0x0A);
+  for (int column = 0; column < 80; ++column) Put(cells, column, 12, " ", 0x1E);
+  Put(cells, 35, 12, "PALOMINKA", 0x1E);
+
+  // Graphics: index 0 shows cyan; the top-left 64 x 48 block is index 14
+  // (yellow); the bottom-right pixel is index 15.
+  std::vector<std::uint8_t> pixels(640 * 480, 0);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) pixels[static_cast<std::size_t>(y * 640 + x)] = 14;
+  pixels[640 * 480 - 1] = 15;
+
+  ScreenView view;
+  if (graphics) {
+    view.mode = ScreenView::Mode::kGraphics;
+    view.pixels = pixels.data();
+    const std::array<host::Rgb, 16> palette = {{
+        {0x00, 0xAA, 0xAA},
+        {0x00, 0x00, 0xAA},
+        {0x00, 0xAA, 0x00},
+        {0x00, 0xAA, 0xAA},
+        {0xAA, 0x00, 0x00},
+        {0xAA, 0x00, 0xAA},
+        {0xAA, 0x55, 0x00},
+        {0xAA, 0xAA, 0xAA},
+        {0x55, 0x55, 0x55},
+        {0x55, 0x55, 0xFF},
+        {0x55, 0xFF, 0x55},
+        {0x55, 0xFF, 0xFF},
+        {0xFF, 0x55, 0x55},
+        {0xFF, 0x55, 0xFF},
+        {0xFF, 0xFF, 0x55},
+        {0xFF, 0xFF, 0xFF},
+    }};
+    view.palette = palette;
+  } else {
+    view.mode = ScreenView::Mode::kText;
+    view.cells = cells.data();
+    view.cursor_visible = false;
+  }
+  if (!display.Show(view)) {
+    std::puts("could not open the window");
+    return 1;
+  }
+  std::puts("ready");
+  std::fflush(stdout);
+
+  const std::int64_t give_up = host::MonotonicNowMs() + 60000;
+  std::vector<host::InputEvent> events;
+  while (host::MonotonicNowMs() < give_up) {
+    display.WaitForEvent(100);
+    events.clear();
+    display.Pump(events);
+    for (const host::InputEvent& e : events) {
+      switch (e.kind) {
+        case host::InputEvent::Kind::kKey:
+          std::printf("key %d %d\n", e.key.character, e.key.scan_code);
+          break;
+        case host::InputEvent::Kind::kMouseButtons:
+          std::printf("buttons %d\n", e.buttons);
+          break;
+        case host::InputEvent::Kind::kQuit:
+          std::puts("quit");
+          display.Close();
+          return 0;
+      }
+      std::fflush(stdout);
+    }
+  }
+  return 1;
+}

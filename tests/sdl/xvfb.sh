@@ -1,0 +1,90 @@
+# Shared by the real-window tests (sourced): a private Xvfb, windows found and
+# measured with xdotool and xwininfo, screenshots read back with ImageMagick.
+# Every wait has a time limit; everything started is stopped on exit.
+
+set -uo pipefail
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+
+require_x_tools() {
+  local tool
+  for tool in Xvfb xdotool xwininfo import convert; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
+  done
+}
+
+work=$(mktemp -d)
+started=()
+cleanup() {
+  local pid
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# start_xvfb WIDTHxHEIGHT: a screen of its own on a free display number.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -br -noreset \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  started+=($!)
+  local i
+  for i in $(seq 100); do
+    grep -q '^[0-9]' "$work/display" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q '^[0-9]' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -1 "$work/display")"
+  unset WAYLAND_DISPLAY
+  # The program's own sound goes to a file unless a test says otherwise.
+  export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
+  # Leak reports of a sanitizer build cover the program, not X and SDL.
+  export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp:print_suppressions=0"
+}
+
+# wait_for_window NAME: prints the id of the visible window called NAME.
+wait_for_window() {
+  local id
+  id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+  [ -n "$id" ] || fail "no window called $1 appeared"
+  echo "$id"
+}
+
+# window_geometry ID: sets win_x win_y win_w win_h.
+window_geometry() {
+  local info
+  info=$(xwininfo -id "$1")
+  win_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  win_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  win_w=$(awk '/Width:/ {print $2}' <<<"$info")
+  win_h=$(awk '/Height:/ {print $2}' <<<"$info")
+}
+
+# screenshot NAME: the whole screen into $work/NAME.png.
+screenshot() {
+  import -window root "$work/$1.png" || fail "screenshot $1 failed"
+}
+
+# pixel NAME X Y: the colour (RRGGBB) at screen position X, Y of a screenshot.
+pixel() {
+  convert "$work/$1.png" -format "%[hex:p{$2,$3}]" info:
+}
+
+# expect_pixel NAME X Y RRGGBB WHAT
+expect_pixel() {
+  local got
+  got=$(pixel "$1" "$2" "$3")
+  [ "$got" = "$4" ] || fail "$5: pixel $2,$3 of $1 is $got, expected $4"
+}
+
+# settle: let the window's thread handle what was sent and present.
+settle() {
+  sleep "${1:-0.3}"
+}
