@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The real program in its window on a real X server (Xvfb, no window manager),
+# driven by xdotool: the first-wait screen, space starting the reels, a click
+# stopping them, fullscreen keys kept from the game, a resized window, ESC and
+# the close button ending the program with the closing banner. The speaker is
+# recorded through SDL's disk driver and tells what the game is doing.
+#
+#   game_test.sh PALOMINKA WINDOW_PROBE SOUND_NOTES CLOSE_WINDOW
+
+source "$(dirname "$0")/xvfb.sh"
+require_x_tools
+program=$1
+sound_notes=$3
+close_window=$4
+
+start_xvfb 1400x1100
+# A folder of its own, so that no configuration file of another test is read.
+mkdir "$work/game"
+cp "$program" "$work/game/palominka"
+export SDL_DISKAUDIOFILE="$work/sound.raw"
+
+# start_game ARGS...: the program in its window; sets game_pid and wid.
+start_game() {
+  rm -f "$work/sound.raw"
+  (cd "$work/game" && exec timeout 120 ./palominka "$@") >"$work/stdout" 2>"$work/stderr" &
+  game_pid=$!
+  started+=("$game_pid")
+  wid=$(wait_for_window Palominka)
+  window_geometry "$wid"
+  settle 0.5
+}
+
+# end_game: waits for the program to end by itself; checks exit code 0 and
+# the closing banner left on standard output.
+end_game() {
+  local i
+  for i in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$game_pid" 2>/dev/null && fail "the program did not end"
+  wait "$game_pid"
+  local code=$?
+  [ "$code" = 0 ] || fail "exit code $code; standard error: $(cat "$work/stderr")"
+  grep -q "Palominka v.3.1" "$work/stdout" || fail "no closing banner: $(cat "$work/stdout")"
+}
+
+# notes_of PITCH: how many notes of about PITCH Hz have been played so far.
+notes_of() {
+  "$sound_notes" "$work/sound.raw" |
+    awk -v p="$1" '$1 == "note" && $4 > p - 2 && $4 < p + 2 {n++} END {print n + 0}'
+}
+
+# wait_for_notes PITCH COUNT SECONDS: until COUNT notes of PITCH were played.
+wait_for_notes() {
+  local i
+  for i in $(seq $(($3 * 10))); do
+    [ "$(notes_of "$1")" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "after $3 s only $(notes_of "$1") notes of $1 Hz, expected $2"
+}
+
+# game_pixel NAME X Y: the colour at game pixel X, Y (the window is at scale 2).
+game_pixel() {
+  pixel "$1" $((win_x + 2 * $2)) $((win_y + 2 * $3))
+}
+
+# ---------------------------------------------------------------------------
+echo "== the first wait: a window at a whole scale, showing the game screen"
+start_game /u
+[ "$win_w" = 1280 ] && [ "$win_h" = 960 ] ||
+  fail "window is ${win_w}x${win_h}; 2 x 640x480 is the largest that fits 1400x1100"
+screenshot first
+# The game screen's backdrop colour, light grey (logical colour 7), where
+# nothing else is drawn yet.
+for spot in "0 0" "639 479" "320 240" "100 400"; do
+  set -- $spot
+  got=$(game_pixel first "$1" "$2")
+  [ "$got" = AAAAAA ] || fail "game pixel $1,$2 is $got, expected the light grey backdrop"
+done
+
+echo "== nothing sounds before the reels start; space starts them, each redraw ticks"
+[ "$(notes_of 600)" = 0 ] || fail "a tick before the reels started"
+xdotool key --window "$wid" space
+wait_for_notes 600 6 4
+
+echo "== F11 and Alt+Enter are the window's own: the reels spin on"
+stops=$(notes_of 100)
+ticks=$(notes_of 600)
+xdotool key --window "$wid" F11 F11 alt+Return alt+Return
+settle 1.5
+[ "$(notes_of 100)" = "$stops" ] || fail "a fullscreen key reached the game and stopped the reels"
+[ "$(notes_of 600)" -gt "$ticks" ] || fail "the reels stopped spinning"
+
+echo "== a left click stops the reels; the stop sounds and spinning resumes"
+xdotool mousemove --window "$wid" 20 20 click 1
+# The pair and no-match effects and the fanfare's tune all begin at 100 Hz.
+wait_for_notes 100 $((stops + 1)) 4
+ticks=$(notes_of 600)
+wait_for_notes 600 $((ticks + 2)) 8
+
+echo "== a resized window keeps the picture at 4:3 between black bars"
+xdotool windowsize "$wid" 1000 600
+settle 0.6
+window_geometry "$wid"
+screenshot wide
+expect_pixel wide $((win_x + 50)) $((win_y + 300)) 000000 "left bar"
+expect_pixel wide $((win_x + 950)) $((win_y + 300)) 000000 "right bar"
+expect_pixel wide $((win_x + 101)) $((win_y + 1)) AAAAAA "the picture's top left"
+expect_pixel wide $((win_x + 898)) $((win_y + 598)) AAAAAA "the picture's bottom right"
+
+echo "== ESC ends the program: exit code 0, the closing banner"
+xdotool key --window "$wid" Escape 2>/dev/null
+end_game
+[ -z "$(xdotool search --name '^Palominka$' 2>/dev/null)" ] || fail "the window stayed open"
+
+echo "== closing the window ends it the same way"
+start_game /u /s
+"$close_window" "$wid" || fail "could not send the close request"
+end_game
+
+echo "PASS"
