@@ -3,8 +3,21 @@
 #include "game/game_loop.hpp"
 
 namespace testing_support {
+namespace {
+
+void DefaultTheProgramPath(sim::SimOptions& options) {
+  if (options.program_path.empty()) options.program_path = DefaultProgramPath();
+}
+
+}  // namespace
+
+const std::string& DefaultProgramPath() {
+  static const std::string path = PALOMINKA_TEST_PROGRAM_FILE;
+  return path;
+}
 
 sim::SimResult RunGame(sim::SimOptions options) {
+  DefaultTheProgramPath(options);
   return sim::RunSimulated(std::move(options), &palominka::ProgramMain);
 }
 
@@ -29,6 +42,7 @@ void RunCurrentBody() {
 
 sim::SimResult RunOnMachine(std::function<void()> body, sim::SimOptions options) {
   current_body = std::move(body);
+  DefaultTheProgramPath(options);
   sim::SimResult result = sim::RunSimulated(std::move(options), &RunCurrentBody);
   current_body = nullptr;
   return result;
