@@ -22,7 +22,7 @@ void DrawTitleLetters(int x, int y_offset) {
                   std::string_view(&TitleLetters[static_cast<std::size_t>(i)], 1));
 }
 
-// The parts that only the full mode draws: the ground and everything left of
+// What only the full mode draws: the ground and everything left of
 // the title column except the prize box.
 void DrawGroundAndLeftPanels() {
   pc::Bar(0, 0, 640, 480);  // one pixel past the screen on two sides; clipped
