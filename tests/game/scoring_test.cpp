@@ -83,16 +83,18 @@ TEST(EvaluateStop, ResultAndSoundOfEachOutcome) {
   for (const auto& c : cases) {
     std::int16_t result = 0;
     std::int64_t start = 0;
-    const sim::SimResult run = testing_support::RunOnMachine([&] {
-      palominka::ZeroFillGlobals();
-      palominka::SelectColourScheme(pc::kVgaDriver);
-      gameState.soundOn = true;
-      gameState.score = c.score;
-      gameState.attemptsLeft = 5;  // the fanfare's redraw sets the score to 4
-      palominka::ReelFaces = c.faces;
-      start = pc::CurrentMachine().ProgramTimeMs();
-      result = palominka::EvaluateStop();
-    });
+    const sim::SimResult run = testing_support::RunOnMachine(
+        [&] {
+          palominka::ZeroFillGlobals();
+          palominka::SelectColourScheme(pc::kVgaDriver);
+          gameState.soundOn = true;
+          gameState.score = c.score;
+          gameState.attemptsLeft = 5;  // the fanfare's redraw sets the score to 4
+          palominka::ReelFaces = c.faces;
+          start = pc::CurrentMachine().ProgramTimeMs();
+          result = palominka::EvaluateStop();
+        },
+        testing_support::WithProgramFile());
     EXPECT_EQ(result, c.result) << "the result comes from the score before the stop";
     ASSERT_GE(run.tones.size(), 2u);
     EXPECT_EQ(run.tones[0].frequency_hz, c.first_notes[0]);
@@ -113,16 +115,18 @@ struct Boxes {
 
 Boxes AfterShowScore(std::int16_t score, std::int16_t attempts, int shown_prize) {
   Boxes boxes;
-  testing_support::RunOnMachine([&] {
-    palominka::ZeroFillGlobals();
-    palominka::SelectColourScheme(pc::kVgaDriver);
-    palominka::DrawGameScreen(0);
-    if (shown_prize > 0) palominka::ShowPrize(shown_prize);
-    gameState.attemptsLeft = attempts;
-    palominka::ShowScoreAndAttempts(score);
-    boxes.frame = picture::CurrentFrame();
-    boxes.colour_after = pc::CurrentMachine().graphics.colour();
-  });
+  testing_support::RunOnMachine(
+      [&] {
+        palominka::ZeroFillGlobals();
+        palominka::SelectColourScheme(pc::kVgaDriver);
+        palominka::DrawGameScreen(0);
+        if (shown_prize > 0) palominka::ShowPrize(shown_prize);
+        gameState.attemptsLeft = attempts;
+        palominka::ShowScoreAndAttempts(score);
+        boxes.frame = picture::CurrentFrame();
+        boxes.colour_after = pc::CurrentMachine().graphics.colour();
+      },
+      testing_support::WithProgramFile());
   return boxes;
 }
 
@@ -174,18 +178,20 @@ TEST(ShowScoreAndAttempts, TripleOutsideEveryBandLeavesThePrizeBoxEmpty) {
       {0, ""}, {500, ""}, {10, "Fen"}, {40, "Radio"}};
   for (const auto& [score, prize] : cases) {
     picture::Frame frame;
-    testing_support::RunOnMachine([&, score = score] {
-      palominka::ZeroFillGlobals();
-      palominka::SelectColourScheme(pc::kVgaDriver);
-      gameState.attemptsLeft = 6;
-      palominka::DrawGameScreen(0);
-      palominka::ShowPrize(1);
-      gameState.score = score;
-      palominka::ReelFaces = {0, 3, 3, 3};
-      gameState.score = palominka::EvaluateStop();
-      palominka::ShowScoreAndAttempts(gameState.score);
-      frame = picture::CurrentFrame();
-    });
+    testing_support::RunOnMachine(
+        [&, score = score] {
+          palominka::ZeroFillGlobals();
+          palominka::SelectColourScheme(pc::kVgaDriver);
+          gameState.attemptsLeft = 6;
+          palominka::DrawGameScreen(0);
+          palominka::ShowPrize(1);
+          gameState.score = score;
+          palominka::ReelFaces = {0, 3, 3, 3};
+          gameState.score = palominka::EvaluateStop();
+          palominka::ShowScoreAndAttempts(gameState.score);
+          frame = picture::CurrentFrame();
+        },
+        testing_support::WithProgramFile());
     EXPECT_TRUE(PrizeBoxShows(frame, prize)) << score;
   }
 }

@@ -35,10 +35,12 @@ void PrepareMachine() {
 }
 
 picture::Frame FullScreen() {
-  return testing_support::RunOnMachine([] {
-           PrepareMachine();
-           palominka::DrawGameScreen(0);
-         })
+  return testing_support::RunOnMachine(
+             [] {
+               PrepareMachine();
+               palominka::DrawGameScreen(0);
+             },
+             testing_support::WithProgramFile())
       .frame;
 }
 
@@ -120,22 +122,24 @@ TEST(GameScreen, BoxesAndCreditStrip) {
 TEST(GameScreen, PartialModeRepaintsOnlyTheRightColumnAndThePrizeBox) {
   const picture::Frame full = FullScreen();
   picture::Frame before, after;
-  testing_support::RunOnMachine([&] {
-    PrepareMachine();
-    gameState.attemptsLeft = 8;
-    palominka::DrawGameScreen(0);
-    palominka::ShowScoreAndAttempts(1234);
-    palominka::ShowPrize(3);
-    for (int reel = 1; reel <= 3; ++reel)
-      palominka::DrawReel(reel, static_cast<std::int16_t>(reel + 2), true);
-    // Scribbles over the ground, the title column and the logo.
-    pc::SetFillStyle(pc::kSolidFill, 9);
-    pc::Bar(0, 0, 30, 10);
-    pc::Bar(500, 100, 560, 440);
-    before = picture::CurrentFrame();
-    palominka::DrawGameScreen(1);
-    after = picture::CurrentFrame();
-  });
+  testing_support::RunOnMachine(
+      [&] {
+        PrepareMachine();
+        gameState.attemptsLeft = 8;
+        palominka::DrawGameScreen(0);
+        palominka::ShowScoreAndAttempts(1234);
+        palominka::ShowPrize(3);
+        for (int reel = 1; reel <= 3; ++reel)
+          palominka::DrawReel(reel, static_cast<std::int16_t>(reel + 2), true);
+        // Scribbles over the ground, the title column and the logo.
+        pc::SetFillStyle(pc::kSolidFill, 9);
+        pc::Bar(0, 0, 30, 10);
+        pc::Bar(500, 100, 560, 440);
+        before = picture::CurrentFrame();
+        palominka::DrawGameScreen(1);
+        after = picture::CurrentFrame();
+      },
+      testing_support::WithProgramFile());
   // The repainted panels with their frames.
   const Rect prize{23, 333, 472, 437}, title_column{493, 18, 602, 407},
       logo_panel{488, 418, 624, 477};

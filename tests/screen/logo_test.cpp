@@ -66,7 +66,7 @@ std::string WriteTempFile(const std::string& name, const Bytes& bytes) {
 }
 
 // The screen after DrawLogo (491, 421) on a solid ground.
-sim::SimResult DrawnLogo(sim::SimOptions options = {}) {
+sim::SimResult DrawnLogo(sim::SimOptions options = testing_support::WithProgramFile()) {
   return testing_support::RunOnMachine(
       [] {
         pc::SetFillStyle(pc::kSolidFill, kGround);

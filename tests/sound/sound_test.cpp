@@ -40,7 +40,7 @@ Played Play(const std::function<void()>& call, bool sound_on, sim::SimOptions op
         call();
         end = pc::CurrentMachine().ProgramTimeMs();
       },
-      std::move(options));
+      testing_support::WithProgramFile(std::move(options)));
   Played played;
   for (const ToneEdge& e : result.tones) played.edges.push_back({e.at_ms - start, e.frequency_hz});
   played.duration_ms = end - start;

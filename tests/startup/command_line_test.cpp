@@ -281,6 +281,8 @@ TEST(FileErrorOnDisk, DefaultFileInAReadOnlyDirectory) {
 TEST(FileErrorOnDisk, UnreadableConfigurationIsIgnored) {
   TempDir dir;
   ::mkdir(dir.File("palom.dat").c_str(), 0755);
+  // The game screen reads its logo from the program file: one must be there.
+  std::filesystem::copy_file(testing_support::DefaultProgramPath(), dir.ProgramPath());
   sim::SimOptions options;
   options.program_path = dir.ProgramPath();
   options.arguments = {"/u"};

@@ -1,6 +1,7 @@
 # The program file that simulated runs read their logo from: a stand-in program
 # longer than 64 KiB followed by the logo bitmap, as the build leaves the real
-# program file. RunGame and RunOnMachine use it unless a test names another.
+# program file. RunGame uses it unless a test names another; RunOnMachine when
+# a test asks for it with WithProgramFile().
 
 get_target_property(logo_bmp palominka_logo LOGO_BMP)
 set(test_program_file ${CMAKE_CURRENT_BINARY_DIR}/palominka-test-program)

@@ -16,6 +16,11 @@ const std::string& DefaultProgramPath() {
   return path;
 }
 
+sim::SimOptions WithProgramFile(sim::SimOptions options) {
+  options.program_path = DefaultProgramPath();
+  return options;
+}
+
 sim::SimResult RunGame(sim::SimOptions options) {
   DefaultTheProgramPath(options);
   return sim::RunSimulated(std::move(options), &palominka::ProgramMain);
@@ -42,7 +47,6 @@ void RunCurrentBody() {
 
 sim::SimResult RunOnMachine(std::function<void()> body, sim::SimOptions options) {
   current_body = std::move(body);
-  DefaultTheProgramPath(options);
   sim::SimResult result = sim::RunSimulated(std::move(options), &RunCurrentBody);
   current_body = nullptr;
   return result;

@@ -17,6 +17,9 @@ sim::SimResult RunGame(sim::SimOptions options);
 // can copy this file there so that the game screen finds its logo.
 const std::string& DefaultProgramPath();
 
+// `options` with DefaultProgramPath() as the program path.
+sim::SimOptions WithProgramFile(sim::SimOptions options = {});
+
 // Times of the tone edges that start a tone of `frequency_hz`.
 std::vector<std::int64_t> ToneStarts(const std::vector<sim::ToneEdge>& tones, int frequency_hz);
 
@@ -24,8 +27,9 @@ std::vector<std::int64_t> ToneStarts(const std::vector<sim::ToneEdge>& tones, in
 
 namespace testing_support {
 
-// Runs `body` as the whole program on a simulated machine; the program path
-// defaults as for RunGame.
+// Runs `body` as the whole program on a simulated machine. The program path is
+// what `options` say, empty included: bodies that draw the game screen (and so
+// the logo) pass WithProgramFile().
 sim::SimResult RunOnMachine(std::function<void()> body, sim::SimOptions options = {});
 
 }  // namespace testing_support
