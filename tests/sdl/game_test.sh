@@ -5,13 +5,14 @@
 # the close button ending the program with the closing banner. The speaker is
 # recorded through SDL's disk driver and tells what the game is doing.
 #
-#   game_test.sh PALOMINKA WINDOW_PROBE SOUND_NOTES CLOSE_WINDOW
+#   game_test.sh PALOMINKA WINDOW_PROBE SOUND_NOTES CLOSE_WINDOW FIRST_WAIT_FRAME
 
 source "$(dirname "$0")/xvfb.sh"
 require_x_tools
 program=$1
 sound_notes=$3
 close_window=$4
+first_wait_frame=$5
 
 start_xvfb 1400x1100
 # A folder of its own, so that no configuration file of another test is read.
@@ -68,22 +69,35 @@ game_pixel() {
 
 # ---------------------------------------------------------------------------
 echo "== the first wait: a window at a whole scale, showing the game screen"
+"$first_wait_frame" "$work/game/palominka" "$work/expected.ppm" /u ||
+  fail "the machine model's first-wait screen could not be made"
 start_game /u
 [ "$win_w" = 1280 ] && [ "$win_h" = 960 ] ||
   fail "window is ${win_w}x${win_h}; 2 x 640x480 is the largest that fits 1400x1100"
 screenshot first
-# The game screen's backdrop colour, light grey (logical colour 7), where
-# nothing else is drawn yet.
-for spot in "0 0" "639 479" "320 240" "100 400"; do
+# Every pixel as the machine drew it (each one 2 x 2 in the window).
+convert "$work/first.png" -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage \
+  -sample 640x480 "$work/first-640.png"
+differing=$(compare -metric AE "$work/first-640.png" "$work/expected.ppm" null: 2>&1)
+[ "$differing" = 0 ] || fail "$differing pixels of the window differ from the machine's screen"
+
+# The reel windows before the first draw (their magenta fill) and after it
+# (the white face): a spot in each that no pip covers.
+reel_spots=("30 176" "170 176" "310 176")
+for spot in "${reel_spots[@]}"; do
   set -- $spot
-  got=$(game_pixel first "$1" "$2")
-  [ "$got" = AAAAAA ] || fail "game pixel $1,$2 is $got, expected the light grey backdrop"
+  [ "$(game_pixel first "$1" "$2")" != FFFFFF ] || fail "reel window at $1 is white before the reels start"
 done
 
 echo "== nothing sounds before the reels start; space starts them, each redraw ticks"
 [ "$(notes_of 600)" = 0 ] || fail "a tick before the reels started"
 xdotool key --window "$wid" space
 wait_for_notes 600 6 4
+screenshot spinning
+for spot in "${reel_spots[@]}"; do
+  set -- $spot
+  [ "$(game_pixel spinning "$1" "$2")" = FFFFFF ] || fail "reel window at $1 shows no die face"
+done
 
 echo "== F11 and Alt+Enter are the window's own: the reels spin on"
 stops=$(notes_of 100)
@@ -107,8 +121,13 @@ window_geometry "$wid"
 screenshot wide
 expect_pixel wide $((win_x + 50)) $((win_y + 300)) 000000 "left bar"
 expect_pixel wide $((win_x + 950)) $((win_y + 300)) 000000 "right bar"
-expect_pixel wide $((win_x + 101)) $((win_y + 1)) AAAAAA "the picture's top left"
-expect_pixel wide $((win_x + 898)) $((win_y + 598)) AAAAAA "the picture's bottom right"
+# Inside the picture, 800 x 600 from x = 100, the game's pixels scaled by 1.25:
+# two spots in plain areas (the prize box, the score box).
+for spot in "440 420" "30 130"; do
+  set -- $spot
+  want=$(convert "$work/expected.ppm" -format "%[hex:p{$1,$2}]" info:)
+  expect_pixel wide $((win_x + 100 + $1 * 5 / 4)) $((win_y + $2 * 5 / 4)) "$want" "game pixel $1,$2"
+done
 
 echo "== ESC ends the program: exit code 0, the closing banner"
 xdotool key --window "$wid" Escape 2>/dev/null

@@ -15,7 +15,7 @@ skip() {
 
 require_x_tools() {
   local tool
-  for tool in Xvfb xdotool xwininfo import convert; do
+  for tool in Xvfb xdotool xwininfo import convert compare; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
   done
 }
