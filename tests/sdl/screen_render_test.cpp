@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "fonts/pc_fonts.hpp"
@@ -137,6 +138,78 @@ TEST(ScreenRender, GraphicsGoThroughThePalette) {
   EXPECT_EQ(out[static_cast<std::size_t>(479 * pitch + 639)], kWhite);
   EXPECT_EQ(out[static_cast<std::size_t>(240 * pitch + 320)], kLightGrey);
   EXPECT_EQ(out[640], 0x12345678u);  // beyond the row: untouched
+}
+
+}  // namespace
+
+namespace {
+
+// A picture whose every pixel tells where it came from: x in the low 16 bits,
+// y in the high.
+std::vector<std::uint32_t> Coordinates(int w, int h) {
+  std::vector<std::uint32_t> p(static_cast<std::size_t>(w * h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      p[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint32_t>(y) << 16 | x;
+  return p;
+}
+
+TEST(ScreenRender, ScalingTakesThePixelUnderEachCentre) {
+  struct Case {
+    int src_w, src_h;
+    Region box;  // in a 1400 x 1100 output
+  };
+  const Case cases[] = {
+      {640, 480, {60, 70, 1280, 960}},  // twice: every pixel a 2 x 2 block
+      {640, 400, {0, 0, 1280, 960}},    // text mode at 4:3: rows 2 or 3 high
+      {640, 480, {100, 0, 800, 600}},   // 1.25
+      {640, 480, {0, 0, 320, 240}},     // half: every other pixel
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.src_w << "x" << c.src_h << " onto " << c.box.w << "x" << c.box.h);
+    const auto src = Coordinates(c.src_w, c.src_h);
+    std::vector<std::uint32_t> out(1400 * 1100, 0xDEADBEEF);
+    const Region drawn = ScaleNearest(src.data(), c.src_w, c.src_h, {0, 0, c.src_w, c.src_h},
+                                      out.data(), 1400, c.box);
+    EXPECT_EQ(drawn, c.box);
+    std::vector<int> row_heights(static_cast<std::size_t>(c.src_h), 0);
+    for (int dy = 0; dy < c.box.h; ++dy)
+      for (int dx = 0; dx < c.box.w; ++dx) {
+        const std::uint32_t v = out[static_cast<std::size_t>((c.box.y + dy) * 1400 + c.box.x + dx)];
+        const double centre_x = (dx + 0.5) * c.src_w / c.box.w;
+        const double centre_y = (dy + 0.5) * c.src_h / c.box.h;
+        ASSERT_EQ(v & 0xFFFF, static_cast<std::uint32_t>(centre_x)) << dx << "," << dy;
+        ASSERT_EQ(v >> 16, static_cast<std::uint32_t>(centre_y)) << dx << "," << dy;
+        if (dx == 0) ++row_heights[v >> 16];
+      }
+    // Outside the box nothing is touched.
+    EXPECT_EQ(std::count(out.begin(), out.end(), 0xDEADBEEF), 1400 * 1100 - c.box.w * c.box.h);
+    if (c.src_h == 400) {
+      for (int h : row_heights) EXPECT_TRUE(h == 2 || h == 3) << h;
+    }
+  }
+}
+
+TEST(ScreenRender, OnlyWhatChangedIsScaledAgain) {
+  auto before = Coordinates(640, 480);
+  auto after = before;
+  after[static_cast<std::size_t>(200 * 640 + 100)] = 1;  // one pixel, and a block
+  for (int y = 300; y < 310; ++y)
+    for (int x = 500; x < 520; ++x) after[static_cast<std::size_t>(y * 640 + x)] = 2;
+  const Region changed = ChangedRegion(after.data(), before.data(), 640, 480);
+  EXPECT_EQ(changed, (Region{100, 200, 420, 110}));
+  EXPECT_TRUE(ChangedRegion(before.data(), before.data(), 640, 480).empty());
+
+  // Scaling the changed region alone gives the same window as scaling all.
+  const Region box{100, 0, 800, 600};
+  std::vector<std::uint32_t> whole(1000 * 600, 0), partial(1000 * 600, 0);
+  ScaleNearest(after.data(), 640, 480, {0, 0, 640, 480}, whole.data(), 1000, box);
+  ScaleNearest(before.data(), 640, 480, {0, 0, 640, 480}, partial.data(), 1000, box);
+  const Region drawn = ScaleNearest(after.data(), 640, 480, changed, partial.data(), 1000, box);
+  EXPECT_EQ(partial, whole);
+  // The part written covers the change and not much more (1.25 x its size).
+  EXPECT_EQ(drawn, (Region{100 + 125, 250, 525, 137}));
 }
 
 }  // namespace

@@ -92,8 +92,13 @@ expect_events "key 72 0" "key 104 0" "key 78 0" "key 110 0" "key 32 0" "key 62 0
   "key 0 79" "key 0 73" "key 0 81" "key 0 82" "key 0 83" "key 0 59" "key 0 62" "key 0 68" \
   "key 1 0"
 # A letter the US keymap lacks: xdotool maps it to a spare key for the moment
-# of the press, so it goes alone.
-xdotool key --window "$wid" eacute
+# of the press and maps it back at once, sometimes before the window has read
+# the key; then nothing arrives and it is sent again.
+for attempt in 1 2 3; do
+  xdotool key --window "$wid" eacute
+  settle 0.5
+  [ -n "$(tail -n +$((seen + 1)) "$work/probe.out")" ] && break
+done
 expect_events "key 130 0"
 
 echo "== a held key repeats"

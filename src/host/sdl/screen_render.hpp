@@ -51,3 +51,26 @@ void RenderTextCell(TextCell cell, bool blinking_on, std::uint32_t* out, int pit
 void RenderText(const ScreenView& text, BlinkPhase phase, std::uint32_t* out, int pitch);
 
 }  // namespace host::sdl
+
+namespace host::sdl {
+
+// A rectangle of source pixels.
+struct Region {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+  bool operator==(const Region&) const = default;
+};
+
+// The bounding box of the pixels that differ between two pictures of
+// `width` x `height` (empty when they are the same).
+Region ChangedRegion(const std::uint32_t* a, const std::uint32_t* b, int width, int height);
+
+// Nearest-neighbour scaling of a `src_w` x `src_h` picture onto the rectangle
+// (`box_x`, `box_y`, `box_w`, `box_h`) of `dst`, each destination pixel taking
+// the source pixel under its centre. Only the destination pixels that show
+// `source_region` are written; the region they cover is returned as
+// destination x, y, w, h.
+Region ScaleNearest(const std::uint32_t* src, int src_w, int src_h, Region source_region,
+                    std::uint32_t* dst, int dst_pitch, Region box);
+
+}  // namespace host::sdl

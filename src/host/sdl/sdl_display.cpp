@@ -42,26 +42,20 @@ bool EnvSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// SDL's software renderer draws the 640 x 480 picture into the window's own
-// X or Wayland buffer in a few milliseconds, and the picture changes only a few
-// times a second; a GPU renderer costs 60 to 100 MB and a dozen threads more
-// for the same result. The GPU is used when the window has more pixels than
-// points (HiDPI), or when SDL_RENDER_DRIVER names a renderer.
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
+// How the picture reaches the screen. Normally it is scaled here, straight
+// into the window's own buffer (MIT-SHM on X), and only the part that changed
+// is sent: the picture changes a few times a second, often in one small place,
+// and a GPU renderer would cost 60 to 100 MB and a dozen threads for that.
+// When the window has more pixels than points (HiDPI), when its buffer is not
+// 32-bit, or when SDL_RENDER_DRIVER names a renderer, an SDL renderer scales
+// the picture instead (on the GPU when there is one).
+bool UseWindowSurface(SDL_Window* window) {
   int width = 0, height = 0, pixel_width = 0, pixel_height = 0;
   SDL_GetWindowSize(window, &width, &height);
   SDL_GetWindowSizeInPixels(window, &pixel_width, &pixel_height);
-  const bool high_dpi = pixel_width > width || pixel_height > height;
-  if (!high_dpi && !EnvSet("SDL_RENDER_DRIVER")) {
-    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
-      SDL_RendererInfo info;
-      if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string_view(info.name) == "software") {
-        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, i, SDL_RENDERER_SOFTWARE))
-          return renderer;
-      }
-    }
-  }
-  return SDL_CreateRenderer(window, -1, 0);
+  const Uint32 format = SDL_GetWindowPixelFormat(window);
+  return pixel_width <= width && pixel_height <= height && !EnvSet("SDL_RENDER_DRIVER") &&
+         (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888);
 }
 
 // The latest picture the program handed over.
@@ -135,6 +129,8 @@ class SdlDisplay::Impl {
   int WaitTimeoutMs();
   void PresentIfDue();
   void Render();
+  bool DrawOnSurface(int height);
+  bool DrawWithRenderer(int height);
   void Wake();
 
   // Shared between the program's thread and the window's, under mutex_.
@@ -152,9 +148,16 @@ class SdlDisplay::Impl {
 
   // The window's thread only.
   SDL_Window* window_ = nullptr;
+  bool use_surface_ = false;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* graphics_texture_ = nullptr;
   SDL_Texture* text_texture_ = nullptr;
+  // The picture as 32-bit pixels (640 x 480, or 640 x 400 in text mode), and
+  // the one the window shows now.
+  std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kFrameWidth * kFrameHeight);
+  std::vector<std::uint32_t> shown_ = std::vector<std::uint32_t>(kFrameWidth * kFrameHeight);
+  int shown_height_ = 0;  // 0: the window shows nothing of it
+  sdl::Region shown_box_;
   Picture current_;
   std::uint64_t presented_number_ = 0;
   sdl::BlinkPhase presented_phase_;
@@ -314,20 +317,23 @@ bool SdlDisplay::Impl::OpenWindow() {
                              kFrameWidth * scale, kFrameHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
-  renderer_ = CreateRenderer(window_);
-  if (renderer_ != nullptr) {
-    graphics_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
-    text_texture_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                          sdl::kTextModeWidth, sdl::kTextModeHeight);
+  use_surface_ = UseWindowSurface(window_);
+  if (!use_surface_) {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ != nullptr) {
+      graphics_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
+      text_texture_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                            sdl::kTextModeWidth, sdl::kTextModeHeight);
+    }
+    if (graphics_texture_ == nullptr || text_texture_ == nullptr) {
+      DestroyWindow();
+      return false;
+    }
+    SDL_SetTextureScaleMode(graphics_texture_, SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(text_texture_, SDL_ScaleModeNearest);
   }
-  if (graphics_texture_ == nullptr || text_texture_ == nullptr) {
-    DestroyWindow();
-    return false;
-  }
-  SDL_SetTextureScaleMode(graphics_texture_, SDL_ScaleModeNearest);
-  SDL_SetTextureScaleMode(text_texture_, SDL_ScaleModeNearest);
   SDL_SetWindowMinimumSize(window_, kFrameWidth / 2, kFrameHeight / 2);
   // The game never shows a pointer.
   SDL_ShowCursor(SDL_DISABLE);
@@ -481,37 +487,62 @@ void SdlDisplay::Impl::PresentIfDue() {
 
 void SdlDisplay::Impl::Render() {
   const std::int64_t now = NowUs();
-  SDL_Texture* texture = nullptr;
-  void* pixels = nullptr;
-  int pitch_bytes = 0;
+  int height = kFrameHeight;
   if (current_.mode == ScreenView::Mode::kGraphics) {
-    texture = graphics_texture_;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch_bytes) != 0) return;
-    sdl::RenderGraphics(current_.pixels.data(), current_.palette,
-                        static_cast<std::uint32_t*>(pixels), pitch_bytes / 4);
+    sdl::RenderGraphics(current_.pixels.data(), current_.palette, pixels_.data(), kFrameWidth);
   } else {
-    texture = text_texture_;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch_bytes) != 0) return;
+    height = sdl::kTextModeHeight;
     presented_phase_ = sdl::BlinkPhaseAt(now / 1000);
-    sdl::RenderText(current_.TextView(), presented_phase_, static_cast<std::uint32_t*>(pixels),
-                    pitch_bytes / 4);
+    sdl::RenderText(current_.TextView(), presented_phase_, pixels_.data(), kFrameWidth);
   }
-  SDL_UnlockTexture(texture);
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const sdl::Rect box = sdl::FitFourThree(width, height);
-  const SDL_Rect target{box.x, box.y, box.w, box.h};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  if (!(use_surface_ ? DrawOnSurface(height) : DrawWithRenderer(height))) return;
   const std::int64_t presented = NowUs();
+  std::swap(pixels_, shown_);
+  shown_height_ = height;
   last_present_us_ = now;
   presented_number_ = current_.number;
   redraw_ = false;
   std::lock_guard lock(mutex_);
   if (records_.size() >= kMaxPresentRecords) records_.erase(records_.begin());
   records_.push_back({current_.number, current_.shown_us, presented});
+}
+
+// Scales what changed straight into the window's buffer and sends only that.
+bool SdlDisplay::Impl::DrawOnSurface(int height) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return false;
+  const sdl::Rect fit = sdl::FitFourThree(surface->w, surface->h);
+  const sdl::Region box{fit.x, fit.y, fit.w, fit.h};
+  const bool whole = redraw_ || height != shown_height_ || box != shown_box_;
+  const sdl::Region changed =
+      whole ? sdl::Region{0, 0, kFrameWidth, height}
+            : sdl::ChangedRegion(pixels_.data(), shown_.data(), kFrameWidth, height);
+  if (changed.empty()) return true;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const sdl::Region drawn =
+      sdl::ScaleNearest(pixels_.data(), kFrameWidth, height, changed,
+                        static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, box);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  shown_box_ = box;
+  if (whole) return SDL_UpdateWindowSurface(window_) == 0;
+  const SDL_Rect rect{drawn.x, drawn.y, drawn.w, drawn.h};
+  return drawn.empty() || SDL_UpdateWindowSurfaceRects(window_, &rect, 1) == 0;
+}
+
+// Uploads the picture and lets the renderer scale it.
+bool SdlDisplay::Impl::DrawWithRenderer(int height) {
+  SDL_Texture* texture = height == kFrameHeight ? graphics_texture_ : text_texture_;
+  if (SDL_UpdateTexture(texture, nullptr, pixels_.data(), kFrameWidth * 4) != 0) return false;
+  int width = 0, output_height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &output_height);
+  const sdl::Rect box = sdl::FitFourThree(width, output_height);
+  const SDL_Rect target{box.x, box.y, box.w, box.h};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+  return true;
 }
 
 // ---------------------------------------------------------------------------
