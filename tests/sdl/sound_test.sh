@@ -76,28 +76,31 @@ awk '
   END {
     if (ticks < 20) { print "FAIL: only " ticks " ticks"; exit 1 }
     # The periods: 370 ms, then 350, 330 and 310 after each Up, then 290, 270
-    # and 250 after each "H". Where the audio clock drifted too far from the
-    # program clock, one pass is up to 24 ms short while it is taken out.
+    # and 250 after each "H", each within 0.5 ms: the drift between the audio
+    # and the program clocks is taken back by at most that much per silence.
+    # The SDL disk driver drifts by 1 %, more than that keeps up with: then one
+    # pass is shortened by up to 30 ms and a little, and the latency is reset.
     split("370 310 250", steady, " ")
     stage = 1
     for (i = 1; i <= n; i++) {
       ms = periods[i] / 48
       matched = 0
       for (e = 370; e >= 250; e -= 20)
-        if (ms >= e - 24 && ms <= e + 0.05) matched = 1
+        if (ms >= e - 36 && ms <= e + 0.5) matched = 1
       if (!matched) { print "FAIL: a pass of " ms " ms"; failed = 1 }
       for (s = 1; s <= 3; s++)
-        if (periods[i] == steady[s] * 48) {
+        if (near(periods[i], steady[s] * 48, 24)) {
           exact[s]++
           if (s < stage) { print "FAIL: a pass of " steady[s] " ms after the delay changed"; failed = 1 }
+          if (periods[i] != steady[s] * 48) moved++
           stage = s
         }
     }
     for (s = 1; s <= 3; s++) {
-      if (exact[s] < 3) { print "FAIL: " exact[s] + 0 " passes of exactly " steady[s] " ms"; failed = 1 }
-      printf "passes of exactly %d ms: %d\n", steady[s], exact[s]
+      if (exact[s] < 3) { print "FAIL: " exact[s] + 0 " passes of " steady[s] " ms"; failed = 1 }
+      printf "passes of %d ms (within 0.5 ms): %d\n", steady[s], exact[s]
     }
-    printf "ticks: %d, all 1440 + 1920 samples\n", ticks
+    printf "ticks: %d, all 1440 + 1920 samples; %d passes moved by a drift step\n", ticks, moved
     exit failed
   }' "$work/tones" || { cat "$work/tones" >&2; fail "the recorded sound"; }
 

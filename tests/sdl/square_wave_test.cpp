@@ -191,34 +191,75 @@ TEST(SquareWave, HighTonesDoNotFoldBackIntoTheAudibleRange) {
   EXPECT_LT(20 * std::log10(folded / fundamental), -26) << 20 * std::log10(folded / fundamental);
 }
 
-TEST(SquareWave, DriftIsTakenOutOnlyBetweenSounds) {
-  // A device whose clock runs 1 % slow (SDL's disk driver does about that):
-  // tones keep their exact lengths; between them the latency is put back.
+// Where each sound of a recording starts.
+std::vector<std::int64_t> SoundStarts(const std::vector<std::int16_t>& s) {
+  std::vector<std::int64_t> starts;
+  for (std::int64_t from = 0;;) {
+    const Span span = SoundAfter(s, from);
+    if (span.first < 0) return starts;
+    starts.push_back(span.first);
+    from = span.last + 2;
+  }
+}
+
+TEST(SquareWave, SmallDriftIsTakenBackHalfAMillisecondPerSilence) {
+  // A device clock 0.1 % slow, as real ones can be: the reel ticks keep their
+  // exact lengths, the passes between them stay within 0.5 ms of their length,
+  // and the latency never wanders off.
+  SquareWave wave;
+  Device device{wave, 480, 0.999};
+  device.PlayUntil(1);
+  for (int pass = 0; pass < 40; ++pass) {
+    // Each tick is stamped as the program reaches it, not all in advance.
+    const std::int64_t at = kProgramStartMs + 100 + pass * 370;
+    device.PlayUntil(static_cast<double>(at - kProgramStartMs) * 0.999);
+    wave.AddEdge(at, 600);
+    wave.AddEdge(at + 30, 200);
+    wave.AddEdge(at + 70, 0);
+  }
+  device.PlayUntil(100 + 40 * 370 + 200);
+  const auto starts = SoundStarts(device.samples);
+  ASSERT_EQ(starts.size(), 40u);
+  for (std::size_t i = 1; i < starts.size(); ++i)
+    EXPECT_NEAR(starts[i] - starts[i - 1], 370 * kFramesPerMs, kFramesPerMs / 2) << i;
+  for (const std::int64_t start : starts)
+    EXPECT_EQ(SoundAfter(device.samples, start).last - start, 70 * kFramesPerMs);
+  EXPECT_EQ(wave.resyncs(), 0);
+  EXPECT_GT(wave.drift_steps(), 5);
+  // The last tick plays where the first did, against the device's own clock,
+  // within the 1 ms left alone: 30 ms after its program time.
+  const double device_ms = static_cast<double>(starts.back()) / kFramesPerMs;
+  EXPECT_NEAR(device_ms / 0.999 - (100 + 39 * 370), 30, 1.6);
+  EXPECT_EQ(wave.late_edges(), 0);
+}
+
+TEST(SquareWave, LargeDriftIsResetInTheSilenceAfterALongSound) {
+  // A device clock 1 % slow (SDL's disk driver runs about that): a 4 s sound
+  // keeps its length while 40 ms of drift pile up; in the silence after it the
+  // mapping is reset to the nominal latency.
   SquareWave wave;
   Device device{wave, 480, 0.99};
   device.PlayUntil(1);
   const std::int64_t first_at = kProgramStartMs + 100;
   wave.AddEdge(first_at, 440);
-  wave.AddEdge(first_at + 3000, 0);  // 3 s: 30 ms of drift piles up meanwhile
-  device.PlayUntil(3120);            // the tone stops at the device's 3130 ms
+  wave.AddEdge(first_at + 4000, 0);
+  device.PlayUntil(4120);  // the sound stops at the device's 4130 ms
   EXPECT_EQ(wave.resyncs(), 0);
-  device.PlayUntil(3500);
+  device.PlayUntil(4400);
   const Span long_tone = SoundAfter(device.samples);
-  EXPECT_EQ(long_tone.last - long_tone.first, 3000 * kFramesPerMs);
-  // In the silence after it the latency is put back, once.
-  device.PlayUntil(4000);
+  EXPECT_EQ(long_tone.last - long_tone.first, 4000 * kFramesPerMs);
   EXPECT_EQ(wave.resyncs(), 1);
-  const std::int64_t second_at = kProgramStartMs + 4100;
+
+  const std::int64_t second_at = kProgramStartMs + 4500;
   wave.AddEdge(second_at, 440);
   wave.AddEdge(second_at + 30, 0);
-  device.PlayUntil(4400);
+  device.PlayUntil(4700);
   const Span short_tone = SoundAfter(device.samples, long_tone.last + 10);
   EXPECT_EQ(short_tone.last - short_tone.first, 30 * kFramesPerMs);
-  // The device's clock at that sample reads what the program's did at the
-  // edge, plus the latency, within a device call.
-  const double device_ms = static_cast<double>(short_tone.first) / kFramesPerMs;
-  const double program_ms = device_ms / 0.99;
-  EXPECT_NEAR(program_ms, 4100 + 30, 15);  // without the catch-up: 4170
+  // Its latency, read on the program's clock: 30 ms and the little drift since
+  // the reset (without the reset it would be 30 + 45).
+  const double program_ms = static_cast<double>(short_tone.first) / kFramesPerMs / 0.99;
+  EXPECT_NEAR(program_ms - 4500, 30, 5);
   EXPECT_EQ(wave.late_edges(), 0);
 }
 

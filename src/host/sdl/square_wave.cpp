@@ -56,6 +56,7 @@ void SquareWave::ApplyEdge(int frequency_hz, std::int64_t k, double& correction)
   }
   const double half_period = kSampleRateHz / (2 * pitch);
   if (level_ == 0) {
+    stepped_in_this_silence_ = false;  // a sound: the next silence may step again
     level_ = options_.amplitude;
     correction += level_ * BlepAfter(0);
     next_flip_ = static_cast<double>(k) + half_period;
@@ -78,13 +79,20 @@ void SquareWave::Render(std::int16_t* out, int frames, std::int64_t now_us) {
   if (!anchored_) {
     Anchor();
   } else if (Silent()) {
-    // The two clocks never run at exactly the same rate; the drift is taken
-    // out only between sounds, so every sound keeps its exact length.
+    // The drift is taken out only between sounds, so every sound keeps its
+    // exact length; a little at a time, so that pauses keep theirs nearly.
     const std::int64_t drift = anchor_offset_ - offset_now_;
+    const std::int64_t deadband = std::int64_t{options_.drift_deadband_us} * kFramesPerMs / 1000;
+    const std::int64_t step = std::int64_t{options_.drift_step_us} * kFramesPerMs / 1000;
     if (drift > std::int64_t{options_.drift_late_ms} * kFramesPerMs ||
         drift < -std::int64_t{options_.drift_early_ms} * kFramesPerMs) {
       Anchor();
       ++resyncs_;
+      stepped_in_this_silence_ = true;
+    } else if (!stepped_in_this_silence_ && (drift > deadband || drift < -deadband)) {
+      anchor_offset_ -= std::clamp(drift, -step, step);
+      ++drift_steps_;
+      stepped_in_this_silence_ = true;
     }
   }
   // A sound that begins after its first sample was due starts now instead,

@@ -21,9 +21,14 @@ class SquareWave {
   struct Options {
     // Program time of an edge + this = the time its sample is played.
     int latency_ms = 30;
-    // How far the audio clock may drift from the program clock (later, earlier)
-    // before the mapping is reset; that happens only while the speaker is silent.
-    int drift_late_ms = 20;
+    // The audio clock never runs at exactly the program clock's rate. While the
+    // speaker is silent, a drift of more than `drift_deadband_us` is taken back
+    // by at most `drift_step_us` (once per silence, so that no pause between
+    // two sounds changes by more); a drift beyond `drift_late_ms` (latency
+    // grown) or `drift_early_ms` (latency shrunk) resets the mapping at once.
+    int drift_deadband_us = 1000;
+    int drift_step_us = 500;
+    int drift_late_ms = 30;
     int drift_early_ms = 10;
     // Peak level of the wave; 5000 of 32767 is a moderate volume.
     int amplitude = 5000;
@@ -45,9 +50,10 @@ class SquareWave {
   std::int64_t FrameOfMs(std::int64_t at_ms) const;
   std::int64_t frames_rendered() const { return frame_; }
   // Edges that arrived after their sample had been played, and resets of the
-  // mapping; both stay 0 on a healthy device.
+  // mapping (both stay 0 on a healthy device); small drift corrections.
   int late_edges() const { return late_edges_; }
   int resyncs() const { return resyncs_; }
+  int drift_steps() const { return drift_steps_; }
   // No tone on and no edge still to play.
   bool Silent() const { return level_ == 0 && edges_.empty(); }
 
@@ -75,8 +81,10 @@ class SquareWave {
   double level_ = 0;
   double next_flip_ = 0;
   double half_period_ = 0;
+  bool stepped_in_this_silence_ = false;
   int late_edges_ = 0;
   int resyncs_ = 0;
+  int drift_steps_ = 0;
 };
 
 }  // namespace host::sdl
