@@ -90,19 +90,22 @@ class SdlDisplay::Impl {
   bool Available();
   bool Show(const ScreenView& screen);
   void Close();
-  bool IsOpen() {
-    std::lock_guard lock(mutex_);
-    return state_ == State::kOpen;
-  }
+  // Both are asked at every pump, dozens of times a millisecond while the
+  // program polls: without input they touch nothing but an atomic flag.
+  bool IsOpen() { return open_.load(std::memory_order_acquire); }
   void Pump(std::vector<InputEvent>& events) {
+    if (!input_pending_.load(std::memory_order_acquire)) return;
     std::lock_guard lock(mutex_);
-    input_.Drain(MonotonicNowMs(), events);
+    const std::int64_t now_ms = MonotonicNowMs();
+    input_.Drain(now_ms, events);
+    input_pending_ = input_.NextDeliveryMs(now_ms).has_value();
   }
   void WaitForEvent(int max_ms);
   std::vector<PresentRecord> TakePresentRecords() {
     std::lock_guard lock(mutex_);
     return std::exchange(records_, {});
   }
+  int RefreshHz() { return static_cast<int>(1000000 / refresh_period_us_); }
 
  private:
   enum class State {
@@ -141,6 +144,8 @@ class SdlDisplay::Impl {
   Picture pending_;
   std::uint64_t pictures_ = 0;
   sdl::InputQueue input_;
+  std::atomic<bool> input_pending_{false};  // input_ holds an event
+  std::atomic<bool> open_{false};           // state_ is kOpen
   std::vector<PresentRecord> records_;
   std::thread thread_;
   std::atomic<Uint32> wake_event_{0};
@@ -163,7 +168,7 @@ class SdlDisplay::Impl {
   sdl::BlinkPhase presented_phase_;
   bool redraw_ = false;  // the window needs drawing again (exposed, resized)
   std::int64_t last_present_us_ = 0;
-  std::int64_t refresh_period_us_ = 1000000 / 60;
+  std::atomic<std::int64_t> refresh_period_us_{1000000 / 60};
   std::uint8_t buttons_ = 0;
   bool fullscreen_ = false;
 };
@@ -227,7 +232,9 @@ void SdlDisplay::Impl::Close() {
   thread_.join();
   std::lock_guard lock(mutex_);
   state_ = State::kClosed;
+  open_ = false;
   input_.Clear();
+  input_pending_ = false;
 }
 
 void SdlDisplay::Impl::WaitForEvent(int max_ms) {
@@ -283,10 +290,12 @@ void SdlDisplay::Impl::Run() {
       const bool opened = OpenWindow();
       std::lock_guard lock(mutex_);
       state_ = opened ? State::kOpen : State::kUnavailable;
+      open_ = opened;
       changed_.notify_all();
     }
     if (window_ != nullptr) PresentIfDue();
   }
+  open_ = false;
   DestroyWindow();
   sdl::ReleaseSdl(SDL_INIT_VIDEO);
 }
@@ -358,6 +367,7 @@ void SdlDisplay::Impl::DestroyWindow() {
 void SdlDisplay::Impl::Deliver(const InputEvent& event) {
   std::lock_guard lock(mutex_);
   input_.Push(event);
+  input_pending_ = true;
   changed_.notify_all();
 }
 
@@ -504,7 +514,7 @@ void SdlDisplay::Impl::Render() {
   redraw_ = false;
   std::lock_guard lock(mutex_);
   if (records_.size() >= kMaxPresentRecords) records_.erase(records_.begin());
-  records_.push_back({current_.number, current_.shown_us, presented});
+  records_.push_back({current_.number, current_.shown_us, now, presented});
 }
 
 // Scales what changed straight into the window's buffer and sends only that.
@@ -570,6 +580,9 @@ void SdlDisplay::WaitForEvent(int max_ms) {
 }
 std::vector<SdlDisplay::PresentRecord> SdlDisplay::TakePresentRecords() {
   return impl_->TakePresentRecords();
+}
+int SdlDisplay::RefreshHz() {
+  return impl_->RefreshHz();
 }
 
 }  // namespace host

@@ -36,15 +36,18 @@ class SdlDisplay : public Display {
   bool HasMouse() override { return Available(); }
 
   // One present, for measuring: the number of the picture (counting Show
-  // calls from 1), when Show handed it over and when the present returned
-  // (monotonic microseconds).
+  // calls from 1), when Show handed it over, when the window's thread began
+  // drawing it and when the present returned (steady clock, microseconds).
   struct PresentRecord {
     std::uint64_t picture = 0;
     std::int64_t shown_us = 0;
+    std::int64_t started_us = 0;
     std::int64_t presented_us = 0;
   };
   // The presents since the last call (the latest 4096 at most).
   std::vector<PresentRecord> TakePresentRecords();
+  // The refresh rate presents are paced by (the display's, or 60 Hz).
+  int RefreshHz();
 
  private:
   class Impl;

@@ -53,6 +53,7 @@ struct SdlSpeaker::Impl {
   std::atomic<std::int64_t> frames{0};
   std::atomic<int> late_edges{0};
   std::atomic<int> resyncs{0};
+  std::atomic<int> drift_steps{0};
   std::atomic<bool> sounding{false};  // a tone is on or edges are still to play
 
   static void Callback(void* user, Uint8* stream, int bytes) {
@@ -67,6 +68,7 @@ struct SdlSpeaker::Impl {
     self->frames = self->wave.frames_rendered();
     self->late_edges = self->wave.late_edges();
     self->resyncs = self->wave.resyncs();
+    self->drift_steps = self->wave.drift_steps();
     self->sounding = !self->wave.Silent();
   }
 };
@@ -120,7 +122,7 @@ bool SdlSpeaker::HasDevice() const {
 }
 
 SdlSpeaker::Stats SdlSpeaker::stats() const {
-  return {impl_->frames, impl_->late_edges, impl_->resyncs};
+  return {impl_->frames, impl_->late_edges, impl_->resyncs, impl_->drift_steps};
 }
 
 }  // namespace host

@@ -26,7 +26,8 @@ class SdlSpeaker : public Speaker {
   struct Stats {
     std::int64_t frames = 0;  // samples played so far
     int late_edges = 0;       // edges that came after their sample was due
-    int resyncs = 0;          // times the drift between the clocks was taken out
+    int resyncs = 0;          // times the latency was reset after a large drift
+    int drift_steps = 0;      // small drift corrections, one per silence at most
   };
   Stats stats() const;
 
