@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
   const pid_t busy = fork();
   if (busy == 0) {
     volatile unsigned long spins = 0;
-    for (;;) spins += 1;
+    for (;;) spins = spins + 1u;
   }
   const double busy_percent = CpuPercent(busy, 1.0);
   kill(busy, SIGKILL);

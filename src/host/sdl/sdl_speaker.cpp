@@ -114,6 +114,11 @@ SdlSpeaker::~SdlSpeaker() {
 void SdlSpeaker::Tone(std::int64_t at_ms, int frequency_hz) {
   if (impl_->device == 0) return;
   std::lock_guard lock(impl_->mutex);
+  // A device that went away (unplugged) takes no more edges; keep the last
+  // ones only, rather than all of them for as long as the program runs.
+  constexpr std::size_t kMostWaiting = 4096;
+  if (impl_->incoming.size() >= kMostWaiting)
+    impl_->incoming.erase(impl_->incoming.begin(), impl_->incoming.begin() + kMostWaiting / 2);
   impl_->incoming.push_back({at_ms, frequency_hz});
 }
 
