@@ -5,12 +5,13 @@
 
 #include <climits>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/game_loop.hpp"
 #include "host/native/native_host.hpp"
-#include "host/terminal/plain_terminal.hpp"
+#include "host/terminal/open_terminal.hpp"
 #include "platform/machine.hpp"
 
 namespace {
@@ -30,7 +31,9 @@ std::string ProgramFilePath(const char* argv0) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  host::PlainTerminal terminal;
+  // Full-screen in the terminal when standard input and output are one, plain lines otherwise.
+  const std::unique_ptr<host::Terminal> opened_terminal = host::OpenTerminal();
+  host::Terminal& terminal = *opened_terminal;
   host::SilentSpeaker speaker;
   host::NativeHost host(ProgramFilePath(argv[0]), arguments, nullptr, terminal, speaker);
   return pc::RunProgram(host, {}, &palominka::ProgramMain);
