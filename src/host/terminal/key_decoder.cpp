@@ -217,13 +217,15 @@ class Decoder {
       return j + 4 - i;
     }
     const std::size_t parameters_start = j;
-    while (j < bytes_.size() && At(j) >= 0x20 && At(j) <= 0x3F) ++j;
+    // rxvt ends its Shift-modified keys with '$', which is otherwise an
+    // intermediate byte; no terminal sends intermediates with keys.
+    while (j < bytes_.size() && At(j) >= 0x20 && At(j) <= 0x3F && At(j) != '$') ++j;
     if (j - i > kLongestSequence) return j - i;  // garbage: dropped
     if (j >= bytes_.size()) return 0;
     const std::uint8_t final = At(j);
     // A byte that cannot be in a sequence ends it; the sequence is dropped and
     // that byte is read again on its own.
-    if (final < 0x40 || final > 0x7E) return j - i;
+    if ((final < 0x40 || final > 0x7E) && final != '$') return j - i;
     CsiKey(bytes_.substr(parameters_start, j - parameters_start), final);
     return j + 1 - i;
   }
