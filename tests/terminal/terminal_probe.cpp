@@ -6,15 +6,20 @@
 //   terminal_probe keys LOG      each decoded event on a line of LOG; a quit ends it
 //   terminal_probe throw         at a key, an exception that nothing catches
 //   terminal_probe fault         at a key, a fault while the screen is taken
+//   terminal_probe error         at a key, a run-time error report, then the end
+//   terminal_probe deaf          never looks for input again (only signals end it)
 
 #include <array>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 #include "host/terminal/curses_terminal.hpp"
 
@@ -63,6 +68,9 @@ int main(int argc, char** argv) {
   view.cursor_row = 11;
   terminal.Show(view);
 
+  if (mode == "deaf")
+    for (;;) ::pause();
+
   std::ofstream log;
   if (mode == "keys" && argc > 2) log.open(argv[2]);
   std::vector<host::InputEvent> events;
@@ -75,10 +83,16 @@ int main(int argc, char** argv) {
       if (event.kind == host::InputEvent::Kind::kQuit) done = true;
       if (event.kind != host::InputEvent::Kind::kKey) continue;
       if (mode == "glyphs") done = true;
+      if (mode == "error") {
+        terminal.WriteError("Runtime error 103: File not open: palom.dat\n");
+        done = true;
+      }
       if (mode == "throw") throw std::runtime_error("the probe throws");
       if (mode == "fault") {
-        volatile int* nowhere = nullptr;
-        return *nowhere;
+        // Not null: a null load would be reported as undefined behaviour
+        // first in the sanitizer build, where no death callback runs.
+        volatile std::uintptr_t nowhere = 16;
+        return *reinterpret_cast<volatile int*>(nowhere);
       }
     }
   }

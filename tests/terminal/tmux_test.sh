@@ -326,5 +326,28 @@ case_probe_fault() {
   [ "$(cat "$work/exit")" != 0 ] || fail "a fault ended with exit code 0"
 }
 
+case_probe_error_report() {
+  start 80 25 tmux-256color "" "$probe" error
+  wait_for_full_screen_text "probe ready"
+  tm send-keys -t play x
+  expect_restored
+  expect_exit_code 0
+  # The report waited for the terminal to come back and follows the last screen.
+  screen | grep -A3 "probe ready" | grep -q "Runtime error 103: File not open: palom.dat" ||
+    fail "the error report is not after the last screen"
+}
+
+case_probe_quit_signals_ignored() {
+  start 80 25 tmux-256color "" "$probe" deaf
+  wait_for_full_screen_text "probe ready"
+  kill -TERM "$(pid)"
+  kill -TERM "$(pid)"
+  sleep 0.3
+  running || fail "two quit signals ended a program that had not seen the first"
+  kill -TERM "$(pid)"
+  expect_restored
+  expect_exit_code 143
+}
+
 "case_$case_name"
 echo "ok: $case_name"

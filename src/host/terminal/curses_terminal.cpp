@@ -31,6 +31,10 @@
 #include "host/terminal/terminfo_probe.hpp"
 #include "platform/cp437.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace host {
 namespace {
 
@@ -454,6 +458,10 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
     backstops_installed = true;
     std::atexit(AtExit);
     previous_terminate = std::set_terminate(OnTerminate);
+#if defined(__SANITIZE_ADDRESS__)
+    // A sanitizer report ends the program from the sanitizer's own handlers.
+    __sanitizer_set_death_callback(EmergencyRestore);
+#endif
   }
   active_state = &s;
 }
