@@ -1,21 +1,63 @@
 #include "startup/command_line.hpp"
 
+#include <array>
+#include <string>
+#include <string_view>
+
 #include "game/game_state.hpp"
 #include "platform/pc.hpp"
 #include "startup/config.hpp"
+#include "startup/parse_number.hpp"
+#include "textui/maker_texts.hpp"
 
 namespace palominka {
+namespace {
 
-// Placeholder until every option is handled: /u, /s and /d.
+GameState& g = gameState;
+
+// Arguments are texts of up to 255 characters.
+constexpr std::size_t kMaxArgumentLength = 255;
+
+// The credit stands at the end of a 71-character line.
+const std::string kHelpCreditLine = std::string(54, ' ') + std::string(kMakerCredit);
+
+const std::array<std::string_view, 11> kHelpText = {
+    "",
+    "Palominka ver 3.1",
+    "-----------------",
+    "",
+    "Parametre:",
+    " /h   - tento help",
+    " /u   - bez uvodneho chaosu",
+    " /s   - bez zvuku",
+    " /b20 - s poctom pokusov 20",
+    " /d   - vytvorenie default suboru PALOM.DAT",
+    kHelpCreditLine,
+};
+
+// The attempts option: any argument whose second character is b or B.
+bool IsAttemptsOption(const std::string& argument) {
+  return argument.size() >= 2 && (argument[1] == 'b' || argument[1] == 'B');
+}
+
+}  // namespace
+
 void ParseCommandLine() {
-  gameState.introOn = true;
-  gameState.soundOn = true;
+  g.introOn = true;
+  g.soundOn = true;
   for (int i = 1; i <= pc::ArgumentCount(); ++i) {
-    const std::string argument = pc::Argument(i);
-    if (argument == "/u" || argument == "/U") gameState.introOn = false;
-    if (argument == "/s" || argument == "/S") gameState.soundOn = false;
+    const std::string argument = pc::Argument(i).substr(0, kMaxArgumentLength);
+    if (argument == "/u" || argument == "/U") g.introOn = false;
+    if (IsAttemptsOption(argument)) g.attemptsLeft = ParseNumber(argument);
+    if (argument == "/s" || argument == "/S") g.soundOn = false;
+    if (argument == "/h" || argument == "/H") ShowHelp();
     if (argument == "/d" || argument == "/D") WriteDefaultConfig();
   }
+}
+
+void ShowHelp() {
+  for (std::string_view line : kHelpText) pc::WriteText(line, true);
+  pc::ExitProgram(0);
 }
 
 }  // namespace palominka

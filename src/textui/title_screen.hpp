@@ -3,6 +3,7 @@
 
 namespace palominka {
 
+// Runs until a key or a click ends it; ESC ends the program from inside.
 void ShowTitleScreen();
 
 }  // namespace palominka

@@ -1,0 +1,94 @@
+#include "host/sim/faulty_files.hpp"
+
+#include <algorithm>
+
+namespace sim {
+
+FaultyFiles& FaultyFiles::FailOpen(Mode mode, int error) {
+  (mode == Mode::kRead ? open_read_error_ : open_create_error_) = error;
+  return *this;
+}
+
+FaultyFiles& FaultyFiles::FailReadAfter(std::size_t bytes, int error) {
+  read_fault_ = Fault{bytes, error};
+  return *this;
+}
+
+FaultyFiles& FaultyFiles::FailWriteAfter(std::size_t bytes, int error) {
+  write_fault_ = Fault{bytes, error};
+  return *this;
+}
+
+FaultyFiles& FaultyFiles::FailCloseAfterWriting(int error) {
+  close_error_ = error;
+  return *this;
+}
+
+FaultyFiles& FaultyFiles::FailRename(int error) {
+  rename_error_ = error;
+  return *this;
+}
+
+int FaultyFiles::Open(const std::string& path, Mode mode, int* handle) {
+  opened_.push_back(path);
+  const std::optional<int>& fault = mode == Mode::kRead ? open_read_error_ : open_create_error_;
+  if (fault) return *fault;
+  const int error = inner_.Open(path, mode, handle);
+  if (error == host::dos_error::kNone && mode == Mode::kCreate) writing_handles_.push_back(*handle);
+  return error;
+}
+
+int FaultyFiles::Read(int handle, void* buffer, std::size_t count, std::size_t* delivered) {
+  *delivered = 0;
+  if (read_fault_) {
+    const std::size_t allowed =
+        read_fault_->after_bytes - std::min(bytes_read_, read_fault_->after_bytes);
+    if (allowed == 0) return read_fault_->error;
+    count = std::min(count, allowed);
+  }
+  const int error = inner_.Read(handle, buffer, count, delivered);
+  bytes_read_ += *delivered;
+  return error;
+}
+
+int FaultyFiles::Write(int handle, const void* data, std::size_t count) {
+  if (write_fault_) {
+    const std::size_t allowed =
+        write_fault_->after_bytes - std::min(bytes_written_, write_fault_->after_bytes);
+    if (count > allowed) {
+      // A full disk takes what fits, then refuses.
+      if (allowed > 0) (void)inner_.Write(handle, data, allowed);
+      bytes_written_ += allowed;
+      return write_fault_->error;
+    }
+  }
+  bytes_written_ += count;
+  return inner_.Write(handle, data, count);
+}
+
+int FaultyFiles::Seek(int handle, std::uint64_t position) {
+  return inner_.Seek(handle, position);
+}
+
+int FaultyFiles::Close(int handle) {
+  const int error = inner_.Close(handle);
+  const auto writing = std::find(writing_handles_.begin(), writing_handles_.end(), handle);
+  if (writing == writing_handles_.end()) return error;
+  writing_handles_.erase(writing);
+  return close_error_ ? *close_error_ : error;
+}
+
+int FaultyFiles::Rename(const std::string& from, const std::string& to) {
+  if (rename_error_) return *rename_error_;
+  return inner_.Rename(from, to);
+}
+
+int FaultyFiles::Remove(const std::string& path) {
+  return inner_.Remove(path);
+}
+
+int FaultyFiles::FindSize(const std::string& path, std::uint64_t* size) {
+  return inner_.FindSize(path, size);
+}
+
+}  // namespace sim

@@ -1,0 +1,62 @@
+#pragma once
+// File services for tests that pass every call on to other file services,
+// except for the faults they are told to make: an open, a read after some
+// bytes, a write after some bytes, a close or a rename that fails with a given
+// DOS error number. They also count the opens, so a test can tell that a file
+// was never looked at.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/files.hpp"
+
+namespace sim {
+
+class FaultyFiles : public host::Files {
+ public:
+  explicit FaultyFiles(host::Files& inner) : inner_(inner) {}
+
+  // Every open in `mode` fails with `error`.
+  FaultyFiles& FailOpen(Mode mode, int error);
+  // Reads deliver `bytes` bytes in all, then fail with `error`.
+  FaultyFiles& FailReadAfter(std::size_t bytes, int error);
+  // Writes take `bytes` bytes in all; the write that would go beyond fails with `error`.
+  FaultyFiles& FailWriteAfter(std::size_t bytes, int error);
+  // Closing a file opened for writing fails with `error` (the file is closed all the same).
+  FaultyFiles& FailCloseAfterWriting(int error);
+  FaultyFiles& FailRename(int error);
+
+  // Every path opened, in order, whatever the outcome.
+  const std::vector<std::string>& opened() const { return opened_; }
+
+  int Open(const std::string& path, Mode mode, int* handle) override;
+  int Read(int handle, void* buffer, std::size_t count, std::size_t* delivered) override;
+  int Write(int handle, const void* data, std::size_t count) override;
+  int Seek(int handle, std::uint64_t position) override;
+  int Close(int handle) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int Remove(const std::string& path) override;
+  int FindSize(const std::string& path, std::uint64_t* size) override;
+
+ private:
+  struct Fault {
+    std::size_t after_bytes = 0;
+    int error = 0;
+  };
+
+  host::Files& inner_;
+  std::optional<int> open_read_error_;
+  std::optional<int> open_create_error_;
+  std::optional<Fault> read_fault_;
+  std::optional<Fault> write_fault_;
+  std::optional<int> close_error_;
+  std::optional<int> rename_error_;
+  std::size_t bytes_read_ = 0;
+  std::size_t bytes_written_ = 0;
+  std::vector<int> writing_handles_;
+  std::vector<std::string> opened_;
+};
+
+}  // namespace sim

@@ -1,0 +1,110 @@
+#include "platform/dos_text_file.hpp"
+
+#include "host/files.hpp"
+#include "platform/pc.hpp"
+
+namespace pc {
+namespace {
+
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+constexpr char kCtrlZ = 26;
+constexpr int kNoByte = -1;
+
+// Written lines are handed to the file in blocks of about this size.
+constexpr std::size_t kWriteBlock = 128;
+
+[[noreturn]] void FailReading(TextFile& file, int dos_error) {
+  (void)Files().Close(file.handle);
+  file.handle = -1;
+  RunError(dos_error, file.path);
+}
+
+// The half-written file goes, so that only the old one or nothing is left.
+[[noreturn]] void FailWriting(TextFile& file, int dos_error, bool still_open) {
+  if (still_open) (void)Files().Close(file.handle);
+  file.handle = -1;
+  (void)Files().Remove(file.unfinished_path);
+  RunError(dos_error, file.path);
+}
+
+// The byte at the reading position, without taking it; kNoByte at the end.
+int PeekByte(TextFile& file) {
+  if (file.buffer_position == file.buffer_length) {
+    if (file.data_ended) return kNoByte;
+    std::size_t delivered = 0;
+    const int error = Files().Read(file.handle, file.buffer.data(), file.buffer.size(), &delivered);
+    if (error != host::dos_error::kNone) FailReading(file, error);
+    file.buffer_position = 0;
+    file.buffer_length = delivered;
+    if (delivered == 0) {
+      file.data_ended = true;
+      return kNoByte;
+    }
+  }
+  return static_cast<unsigned char>(file.buffer[file.buffer_position]);
+}
+
+void WriteUnwritten(TextFile& file) {
+  if (file.unwritten.empty()) return;
+  const int error = Files().Write(file.handle, file.unwritten.data(), file.unwritten.size());
+  if (error != host::dos_error::kNone) FailWriting(file, error, true);
+  file.unwritten.clear();
+}
+
+}  // namespace
+
+int OpenTextFile(TextFile& file, const std::string& path) {
+  file = TextFile{};
+  file.path = path;
+  return Files().Open(path, host::Files::Mode::kRead, &file.handle);
+}
+
+std::string ReadTextLine(TextFile& file) {
+  std::string line;
+  for (;;) {
+    const int c = PeekByte(file);
+    if (c == kNoByte || c == kCtrlZ) return line;  // the Ctrl-Z stays: the text has ended
+    ++file.buffer_position;
+    if (c == kCarriageReturn) {
+      if (PeekByte(file) == kLineFeed) ++file.buffer_position;
+      return line;
+    }
+    if (line.size() < kMaxTextLineLength) line += static_cast<char>(c);
+  }
+}
+
+bool TextEnded(TextFile& file) {
+  const int c = PeekByte(file);
+  return c == kNoByte || c == kCtrlZ;
+}
+
+void CreateTextFile(TextFile& file, const std::string& path) {
+  file = TextFile{};
+  file.path = path;
+  file.unfinished_path = path + std::string(kUnfinishedFileSuffix);
+  const int error = Files().Open(file.unfinished_path, host::Files::Mode::kCreate, &file.handle);
+  if (error != host::dos_error::kNone) FailWriting(file, error, false);
+}
+
+void WriteTextLine(TextFile& file, std::string_view line) {
+  file.unwritten += line;
+  file.unwritten += "\r\n";
+  if (file.unwritten.size() >= kWriteBlock) WriteUnwritten(file);
+}
+
+void CloseTextFile(TextFile& file) {
+  const bool created = !file.unfinished_path.empty();
+  if (created) WriteUnwritten(file);
+  const int close_error = Files().Close(file.handle);
+  file.handle = -1;
+  if (!created) {
+    if (close_error != host::dos_error::kNone) RunError(close_error, file.path);
+    return;
+  }
+  if (close_error != host::dos_error::kNone) FailWriting(file, close_error, false);
+  const int rename_error = Files().Rename(file.unfinished_path, file.path);
+  if (rename_error != host::dos_error::kNone) FailWriting(file, rename_error, false);
+}
+
+}  // namespace pc
