@@ -117,6 +117,90 @@ expect_banner_left() {
 
 failure_message=" Chyba pri inicializacii grafickej karty."
 
+# ---- The title screen ----
+
+# Row N of the pane, columns FROM (1-based) for LENGTH characters.
+cells() { local line; line=$(row "$1"); printf '%s' "${line:$(($2 - 1)):$3}"; }
+
+# Each band row is the ring "♥ PALOMINKA ♥" turned by some steps.
+expect_band_rows() {
+  local column=$1 ring="♥ PALOMINKA ♥" r band
+  for r in 6 7 8 9 10 11 12; do
+    band=$(cells "$r" "$column" 13)
+    [ "${#band}" = 13 ] && [[ "$ring$ring" == *"$band"* ]] ||
+      fail "band at column $column, row $r is not the ring: '$band'"
+  done
+}
+
+start_title_screen() {
+  start 80 25 tmux-256color "" "$program"
+  wait_for_full_screen_text "P A L O M I N K A  ver. 3.0"
+  sleep 0.4  # one pass of the bands
+}
+
+case_title_screen() {
+  start_title_screen
+  [ "$(cells 1 7 1)$(cells 1 37 11)$(cells 1 75 1)" = "╔ Palominka ╗" ] || fail "frame top"
+  [ "$(cells 24 7 1)$(cells 24 8 67)$(cells 24 75 1)" = "╚$(printf '═%.0s' $(seq 67))╝" ] ||
+    fail "frame bottom"
+  [ "$(cells 2 7 1)$(cells 2 75 1)" = "║║" ] || fail "frame sides"
+  [ "$(cells 4 27 28)" = " P A L O M I N K A  ver. 3.0" ] || fail "title line"
+  local names=(Fen Zehlicka Radio Friteza Vysavac "Hi-Fi veza" Satelit)
+  local thresholds=("   0" "  50" " 100" " 500" "1000" "1500" "2000")
+  local i
+  for i in 0 1 2 3 4 5 6; do
+    [ "$(cells $((i + 6)) 27 10)" = "$(printf '%-10s' "${names[$i]}")" ] || fail "prize $((i + 1))"
+    [ "$(cells $((i + 6)) 52 4)" = "${thresholds[$i]}" ] || fail "threshold $((i + 1))"
+  done
+  [ "$(cells 14 11 59)" = "   Zdravim  Vas  pri  mojej verzii, ktora bola  vypracovana" ] ||
+    fail "greeting"
+  [ "$(cells 19 11 57)" = "   ---------- koniec (ESC, prave tlacitko mysi) zvuk (F4)" ] ||
+    fail "controls"
+  expect_band_rows 11
+  expect_band_rows 60
+  [ "$(pane_format '#{cursor_flag}')" = 0 ] || fail "cursor shown on the title screen"
+  # Colours (256-colour palette): frame yellow on blue, title line white,
+  # prizes yellow, greeting light grey, bands green, the rest black.
+  local coloured
+  coloured=$(screen_colours)
+  grep -qF $'\033[38;5;227m\033[48;5;19m╔' <<<"$coloured" || fail "frame not yellow on blue"
+  sed -n 4p <<<"$coloured" | grep -qF $'\033[38;5;231m P A L O M I N K A' || fail "title not white"
+  sed -n 6p <<<"$coloured" | grep -q $'\033\\[38;5;227m *Fen' || fail "prize not yellow"
+  sed -n 14p <<<"$coloured" | grep -qF $'\033[38;5;248m   Zdravim' || fail "greeting not grey"
+  sed -n 6p <<<"$coloured" | grep -q $'\033\\[38;5;34m[ A-Z♥]' || fail "band not green"
+  # The bands turn.
+  local first second
+  first=$(cells 6 11 13)
+  sleep 0.15
+  second=$(cells 6 11 13)
+  [ "$first" != "$second" ] || { sleep 0.1; [ "$first" != "$(cells 6 11 13)" ]; } ||
+    fail "the bands do not turn"
+  # F4, Up and Down are taken and the title screen goes on.
+  for key in F4 Up Down; do
+    tm send-keys -t play "$key"
+    sleep 0.5
+    screen_has "P A L O M I N K A  ver. 3.0" || fail "$key ended the title screen"
+  done
+  # Any other key ends it; graphics cannot start here, so the message follows.
+  tm send-keys -t play Space
+  wait_for_full_screen_text "$failure_message"
+  screen_has "P A L O M I N K A" && fail "the title screen stayed under the message"
+  tm send-keys -t play x
+  expect_restored
+  expect_exit_code 0
+}
+
+case_title_screen_escape() {
+  start_title_screen
+  tm send-keys -t play Escape
+  expect_restored
+  expect_exit_code 0
+  expect_banner_left
+  screen_has "P A L O M I N K A" && fail "the title screen was left instead of the banner"
+  true
+}
+
+
 # ---- The program ----
 
 start_with_failure_message() {
@@ -189,32 +273,33 @@ case_true_colour() {
 }
 
 case_escapes_in_config() {
-  # A program directory of its own, with a palom.dat whose prize names hold
-  # sequences that would set the title, leave the alternate screen, clear it,
-  # hide the cursor, ring the bell and reset the terminal.
+  # A program directory of its own, with a palom.dat (DOS lines, ended by CR LF)
+  # whose prize names hold sequences that would set the title, leave the
+  # alternate screen, clear it, hide the cursor, ring the bell, reset the
+  # terminal, turn text red, and a bare line feed.
   mkdir "$work/game"
   cp "$program" "$work/game/palominka"
-  {
-    printf '\033]2;HACKED\007\n0\n'
-    printf '\033[?1049l\n50\n'
-    printf '\033[2J\033[H\n100\n'
-    printf '\033[?25l\n500\n'
-    printf '\007\007\n1000\n'
-    printf '\033c\n1500\n'
-    printf '\033[31mRED\n2000\n'
-  } >"$work/game/palom.dat"
+  printf '\033]2;HACK\007\r\n0\r\n\033[?1049l\r\n50\r\n\033[2J\033[H\r\n100\r\n\033[?25l\r\n500\r\n' \
+    >"$work/game/palom.dat"
+  printf '\007\007\010\010\r\n1000\r\n\033c\nX\r\n1500\r\n\033[31mRED\r\n2000\r\n' \
+    >>"$work/game/palom.dat"
   start 80 25 tmux-256color "" "$work/game/palominka"
-  wait_until 10 "a full screen" in_full_screen
-  sleep 1
-  in_full_screen || fail "the alternate screen was left"
+  wait_for_full_screen_text "P A L O M I N K A"
+  # Each name is shown byte for byte, every byte as its glyph.
+  local expected=('←]2;HACK•' '←[?1049l' '←[2J←[H' '←[?25l' '••◘◘' '←c◙X' '←[31mRED')
+  local i line
+  for i in "${!expected[@]}"; do
+    line=$(row $((i + 6)))
+    [ "${line:26:${#expected[$i]}}" = "${expected[$i]}" ] ||
+      fail "prize name $((i + 1)) not shown as glyphs: ${line:26:12}"
+  done
+  in_full_screen || fail "a prize name left the alternate screen"
   [ "$(pane_format '#{pane_title}')" = "$pane_title_before" ] || fail "a prize name set the title"
   [ "$(pane_format '#{window_bell_flag}')" = 0 ] || fail "a prize name rang the bell"
-  if screen_has "HACKED"; then
-    # The names are on the screen (the title screen): each escape byte is a glyph.
-    screen_has "←]2;HACKED•" || fail "the title sequence was not shown as glyphs"
-    screen_has "←[?1049l" || fail "the screen sequence was not shown as glyphs"
-    screen_has "←c" || fail "the reset was not shown as glyphs"
-  fi
+  screen_colours | sed -n 6p | grep -q $'\033\\[38;5;227m *←]2;HACK•' ||
+    fail "the name's colour is not the title screen's yellow"
+  tm send-keys -t play x
+  wait_for_full_screen_text "$failure_message"
   tm send-keys -t play x
   expect_restored
   expect_exit_code 0
@@ -233,18 +318,25 @@ case_line_output() {
 while [ ! -e "$work/go" ]; do sleep 0.05; done
 exec "\$@"
 EOF
-  # /h joins these once its help text is written as line output.
-  start 80 25 tmux-256color "" sh "$work/go.sh" "$work/game/palominka" /d
-  tm pipe-pane -o -t play "cat >>$work/raw"
-  sleep 0.2
-  touch "$work/go"
-  wait_until 10 "/d to end" ended
-  expect_exit_code 0
-  sleep 0.2
-  if grep -q $'\033' "$work/raw"; then
-    fail "escape sequence written by /d in a terminal: $(cat -v "$work/raw")"
-  fi
-  expect_restored
+  local option
+  for option in /h /d; do
+    rm -f "$work/go" "$work/exit" "$work/pid" "$work/raw"
+    tm kill-server 2>/dev/null || true
+    start 80 25 tmux-256color "" sh "$work/go.sh" "$work/game/palominka" "$option"
+    tm pipe-pane -o -t play "cat >>$work/raw"
+    sleep 0.2
+    touch "$work/go"
+    wait_until 10 "$option to end" ended
+    expect_exit_code 0
+    sleep 0.2
+    if grep -q $'\033' "$work/raw"; then
+      fail "escape sequence written by $option in a terminal: $(cat -v "$work/raw")"
+    fi
+    expect_restored
+  done
+  screen_has "Vytvaram default subor PALOM.DAT" || fail "no /d message"
+  [ -e "$work/game/palom.dat" ] || fail "/d wrote no palom.dat"
+  grep -q "Parametre:" "$work/help.txt" || fail "no help text through the pipe"
 }
 
 case_small_terminal() {

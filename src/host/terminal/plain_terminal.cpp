@@ -39,10 +39,10 @@ void PlainTerminal::Pump(std::vector<InputEvent>& events) {
     if (::poll(&input, 1, 0) <= 0) break;
     char byte = 0;
     if (::read(STDIN_FILENO, &byte, 1) <= 0) {
-      // No key can come any more: a wait for one would never end, so the
-      // program ends the way a quit request ends it.
+      // The end of the input is no quit request: `palominka /h </dev/null`
+      // still prints its help. A wait for a key then waits, as a PC without a
+      // keyboard would; a signal ends it.
       stdin_open_ = false;
-      events.push_back(InputEvent::Quit());
       break;
     }
     const auto code = byte == '\n' ? std::uint8_t{13} : static_cast<std::uint8_t>(byte);
