@@ -168,13 +168,10 @@ case_title_screen() {
   sed -n 6p <<<"$coloured" | grep -q $'\033\\[38;5;227m *Fen' || fail "prize not yellow"
   sed -n 14p <<<"$coloured" | grep -qF $'\033[38;5;248m   Zdravim' || fail "greeting not grey"
   sed -n 6p <<<"$coloured" | grep -q $'\033\\[38;5;34m[ A-Z♥]' || fail "band not green"
-  # The bands turn.
-  local first second
-  first=$(cells 6 11 13)
-  sleep 0.15
-  second=$(cells 6 11 13)
-  [ "$first" != "$second" ] || { sleep 0.1; [ "$first" != "$(cells 6 11 13)" ]; } ||
-    fail "the bands do not turn"
+  # The bands turn: each row is written once a pass, about every 0.3 s.
+  band_before=$(cells 6 11 13)
+  band_moved() { [ "$(cells 6 11 13)" != "$band_before" ]; }
+  wait_until 3 "the bands to turn" band_moved
   # F4, Up and Down are taken and the title screen goes on.
   for key in F4 Up Down; do
     tm send-keys -t play "$key"
