@@ -174,6 +174,9 @@ struct CursesTerminal::State {
   bool start_failed = false;
   bool finished = false;
   bool cursor_shown = true;
+  // The colour pair of each PC foreground and background (-1: not made yet),
+  // and of each pair of terminal colours, which several PC colours may share.
+  std::array<int, 16 * 8> pc_pairs{};
   std::map<std::pair<int, int>, int> pairs;
   int next_pair = 1;
   ScreenView last_view;
@@ -255,6 +258,7 @@ bool CursesTerminal::State::Start() {
   emergency.leave_length = length;
   emergency.screen_taken = 1;
 
+  pc_pairs.fill(-1);
   werase(stdscr);
   wnoutrefresh(stdscr);
   doupdate();
@@ -285,15 +289,17 @@ int CursesTerminal::State::TerminalColour(int pc_colour) const {
 }
 
 int CursesTerminal::State::PairFor(int foreground, int background) {
-  if (colours.curses == CursesColours::kNone) return 0;
+  int& known = pc_pairs[static_cast<std::size_t>(background * 16 + foreground)];
+  if (known >= 0) return known;
+  if (colours.curses == CursesColours::kNone) return known = 0;
   const std::pair<int, int> key{TerminalColour(foreground), TerminalColour(background)};
   const auto found = pairs.find(key);
-  if (found != pairs.end()) return found->second;
+  if (found != pairs.end()) return known = found->second;
   int pair = 0;
   if (next_pair < COLOR_PAIRS && init_extended_pair(next_pair, key.first, key.second) == OK)
     pair = next_pair++;
   pairs.emplace(key, pair);
-  return pair;
+  return known = pair;
 }
 
 void CursesTerminal::State::Draw(const ScreenView& view) {
