@@ -336,6 +336,43 @@ EOF
   grep -q "Parametre:" "$work/help.txt" || fail "no help text through the pipe"
 }
 
+# Where the terminal cannot be drawn on (TERM=dumb) or standard output is not
+# a terminal, the program writes plain lines: not one escape sequence.
+case_plain_fallback() {
+  cat >"$work/go.sh" <<EOF
+#!/bin/sh
+while [ ! -e "$work/go" ]; do sleep 0.05; done
+exec "\$@"
+EOF
+  start 80 25 dumb "" sh "$work/go.sh" "$program" /u
+  tm pipe-pane -o -t play "cat >>$work/raw"
+  sleep 0.2
+  touch "$work/go"
+  sleep 1.5  # the start-up notice and its pause; nothing shows the message yet
+  in_full_screen && fail "a dumb terminal was taken over"
+  # Keys come as lines from a terminal that is not raw.
+  tm send-keys -t play x Enter
+  wait_until 10 "the program to end" ended
+  expect_exit_code 0
+  # The screen it drew last is left as plain lines.
+  screen_has "$failure_message" || fail "the message was not left in the terminal"
+  sleep 0.2
+  if grep -q $'\033' "$work/raw"; then fail "escape sequence on a dumb terminal: $(cat -v "$work/raw")"; fi
+  expect_restored
+
+  rm -f "$work/go" "$work/exit" "$work/pid"
+  tm kill-server 2>/dev/null || true
+  start 80 25 tmux-256color "" sh -c 'exec "$0" /u >"$1"' "$program" "$work/out.txt"
+  sleep 1
+  in_full_screen && fail "the terminal was taken over with standard output in a file"
+  tm send-keys -t play x Enter
+  wait_until 10 "the program to end" ended
+  expect_exit_code 0
+  grep -qF "$failure_message" "$work/out.txt" || fail "the message was not left in the file"
+  if grep -q $'\033' "$work/out.txt"; then fail "escape sequence in the file: $(cat -v "$work/out.txt")"; fi
+  expect_restored
+}
+
 case_small_terminal() {
   start 40 12 tmux-256color "" "$program" /u
   wait_for_full_screen_text "${failure_message:0:40}"
