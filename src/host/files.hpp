@@ -30,7 +30,7 @@ class Files {
   virtual int Write(int handle, const void* data, std::size_t count) = 0;
   virtual int Seek(int handle, std::uint64_t position) = 0;
   virtual int Close(int handle) = 0;
-  // Replaces `to` by `from` in one step.
+  // Replaces `to` by `from` in one step; a read-only `to` is not replaced.
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   virtual int Remove(const std::string& path) = 0;
   // The size recorded in the directory entry of `path`.

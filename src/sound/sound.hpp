@@ -3,6 +3,7 @@
 // the prize fanfare.
 
 #include <cstdint>
+#include <string_view>
 
 namespace palominka {
 
@@ -12,6 +13,10 @@ struct Note {
 };
 
 extern const Note EffectTable[3][3];
+// The tune of the prize fanfare; one pass lasts 1200 ms.
+extern const Note FanfareTable[8];
+// Flashed in the title column, one letter under the other.
+inline constexpr std::string_view kFanfareWord = "PREMIA";
 
 inline constexpr int kTickEffect = 1;
 inline constexpr int kPairEffect = 2;

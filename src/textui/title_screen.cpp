@@ -9,6 +9,7 @@
 #include "game/scoring.hpp"
 #include "input/input.hpp"
 #include "platform/pc.hpp"
+#include "screen/game_screen.hpp"
 #include "sound/sound.hpp"
 #include "startup/colour_schemes.hpp"
 #include "textui/maker_texts.hpp"
@@ -17,8 +18,6 @@
 namespace palominka {
 namespace {
 
-// The title's nine letters, as the game screen's title column shows them.
-constexpr std::string_view kTitleLetters = "PALOMINKA";
 constexpr char kHeart = 3;
 
 constexpr std::int16_t kFrameX1 = 7, kFrameY1 = 1, kFrameX2 = 75, kFrameY2 = 24;
@@ -52,8 +51,8 @@ constexpr std::array<std::string_view, 3> kControls = {
 
 std::string TitleLine() {
   std::string line = " ";
-  for (char letter : kTitleLetters) {
-    line += letter;
+  for (int i = 1; i <= 9; ++i) {
+    line += TitleLetters[static_cast<std::size_t>(i)];
     line += ' ';
   }
   return line + " ver. 3.0";
@@ -108,7 +107,7 @@ void ShowTitleScreen() {
   WriteAt(kTextColumn, kAddressRow, kMakerAddress);
 
   pc::SetTextColour(logicalColour[2]);
-  std::string ring = std::string(1, kHeart) + " " + std::string(kTitleLetters) + " " + kHeart;
+  std::string ring = std::string(1, kHeart) + " " + std::string(&TitleLetters[1], 9) + " " + kHeart;
   do {
     for (int i = 1; i <= kBandRows; ++i) BandStep(ring, kLeftBandColumn, i, kLeftBandStepHz);
     for (int i = 1; i <= kBandRows; ++i) BandStep(ring, kRightBandColumn, i, kRightBandStepHz);

@@ -277,10 +277,29 @@ TEST(FileErrorOnDisk, DefaultFileInAReadOnlyDirectory) {
   EXPECT_FALSE(dir.Exists("palom.dat.new"));
 }
 
+// A read-only palom.dat is not replaced, whoever runs the program, as DOS
+// refused to overwrite a file with the read-only attribute.
+TEST(FileErrorOnDisk, ReadOnlyDefaultFileIsKept) {
+  TempDir dir;
+  dir.Write("palom.dat", kOldFile);
+  ASSERT_EQ(::chmod(dir.File("palom.dat").c_str(), 0444), 0);
+  sim::SimOptions options;
+  options.program_path = dir.ProgramPath();
+  options.arguments = {"/d"};
+  const sim::SimResult result = RunGame(std::move(options));
+  EXPECT_EQ(result.exit_code, 5);
+  EXPECT_EQ(result.error_output,
+            "Runtime error 5: File access denied: " + dir.File("palom.dat") + "\n");
+  EXPECT_EQ(dir.Read("palom.dat"), kOldFile);
+  EXPECT_FALSE(dir.Exists("palom.dat.new"));
+}
+
 // A file that cannot be opened for reading is no error: the game starts.
 TEST(FileErrorOnDisk, UnreadableConfigurationIsIgnored) {
   TempDir dir;
   ::mkdir(dir.File("palom.dat").c_str(), 0755);
+  // The game screen reads its logo from the program file: one must be there.
+  std::filesystem::copy_file(testing_support::DefaultProgramPath(), dir.ProgramPath());
   sim::SimOptions options;
   options.program_path = dir.ProgramPath();
   options.arguments = {"/u"};

@@ -3,8 +3,26 @@
 #include "game/game_loop.hpp"
 
 namespace testing_support {
+namespace {
+
+void DefaultTheProgramPath(sim::SimOptions& options) {
+  if (options.program_path.empty()) options.program_path = DefaultProgramPath();
+}
+
+}  // namespace
+
+const std::string& DefaultProgramPath() {
+  static const std::string path = PALOMINKA_TEST_PROGRAM_FILE;
+  return path;
+}
+
+sim::SimOptions WithProgramFile(sim::SimOptions options) {
+  options.program_path = DefaultProgramPath();
+  return options;
+}
 
 sim::SimResult RunGame(sim::SimOptions options) {
+  DefaultTheProgramPath(options);
   return sim::RunSimulated(std::move(options), &palominka::ProgramMain);
 }
 

@@ -40,6 +40,8 @@ struct TitleRun {
   TempDir dir;
   sim::SimOptions options;
   TitleRun() {
+    // The game screen reads its logo from the program file: one must be there.
+    std::filesystem::copy_file(testing_support::DefaultProgramPath(), dir.ProgramPath());
     options.program_path = dir.ProgramPath();
     options.script.Key(20000, 27);
   }

@@ -109,6 +109,11 @@ int PosixFiles::Close(int handle) {
 }
 
 int PosixFiles::Rename(const std::string& from, const std::string& to) {
+  // DOS refuses to replace a read-only file; so does this, for every user.
+  struct stat st {};
+  if (::stat(to.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(to.c_str(), W_OK) != 0))
+    return dos_error::kAccessDenied;
   if (std::rename(from.c_str(), to.c_str()) != 0) return DosErrorFromErrno(errno, true);
   return dos_error::kNone;
 }

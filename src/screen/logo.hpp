@@ -1,0 +1,26 @@
+#pragma once
+// The logo picture, kept as a 4-bit bitmap file at the very end of the program
+// file and read back from there on every draw.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace palominka {
+
+// The stored bitmap file: its size, and where its pixel array starts in it.
+inline constexpr std::size_t kLogoFileSize = 3722;
+inline constexpr std::size_t kLogoPixelArrayOffset = 118;
+inline constexpr std::size_t kLogoPixelArraySize = 3604;  // 53 rows of 68 bytes
+
+// The size of the program file as its directory entry records it.
+std::uint64_t ProgramFileSize();
+
+// Where the read of the pixel array starts in a program file of `size` bytes:
+// 3604 bytes before its end, or its first byte when it is shorter than that.
+std::uint64_t LogoPixelArrayPosition(std::uint64_t program_file_size);
+
+// Paints the picture into (x + 1, y + 1)-(x + 131, y + 53), each 4-bit value
+// as the palette index itself.
+void DrawLogo(std::int16_t x, std::int16_t y);
+
+}  // namespace palominka
