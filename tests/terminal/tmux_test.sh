@@ -127,8 +127,9 @@ expect_band_rows() {
   local column=$1 ring="♥ PALOMINKA ♥" r band
   for r in 6 7 8 9 10 11 12; do
     band=$(cells "$r" "$column" 13)
-    [ "${#band}" = 13 ] && [[ "$ring$ring" == *"$band"* ]] ||
+    if [ "${#band}" != 13 ] || [[ "$ring$ring" != *"$band"* ]]; then
       fail "band at column $column, row $r is not the ring: '$band'"
+    fi
   done
 }
 
@@ -430,9 +431,9 @@ case_probe_keys() {
   tm send-keys -t play C-c
   expect_restored
   expect_exit_code 0
-  local expected="e59 e60 e61 e62 e63 e64 e65 e66 e67 e68 e72 e80 e75 e77 e71 e79 e73 e81"
-  expected+=" e82 e83 c13 c8 c9 c97 c90 c55 e84 e115 c27 q"
-  [ "$(tr '\n' ' ' <"$work/keys" | sed 's/ $//')" = "$expected" ] ||
+  local keys="e59 e60 e61 e62 e63 e64 e65 e66 e67 e68 e72 e80 e75 e77 e71 e79 e73 e81"
+  keys+=" e82 e83 c13 c8 c9 c97 c90 c55 e84 e115 c27 q"
+  [ "$(tr '\n' ' ' <"$work/keys" | sed 's/ $//')" = "$keys" ] ||
     fail "keys decoded as: $(tr '\n' ' ' <"$work/keys")"
 }
 
