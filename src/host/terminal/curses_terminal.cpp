@@ -186,6 +186,8 @@ struct CursesTerminal::State {
   std::int64_t last_byte_ms = 0;
   std::uint8_t buttons = 0;
   bool input_closed = false;
+  bool input_ready = true;  // a wait saw input arrive
+  std::int64_t input_checked_ms = -1;
   std::string deferred_errors;
 
   std::array<struct sigaction, kQuitSignals.size()> previous_quit_actions{};
@@ -350,7 +352,12 @@ void CursesTerminal::State::HandleResize() {
 
 void CursesTerminal::State::ReadInput(std::vector<InputEvent>& events) {
   const std::int64_t now = MonotonicNowMs();
-  while (!input_closed && pending.size() < 4096) {
+  // The program pumps dozens of times a millisecond while it polls for a key:
+  // the terminal is asked once a millisecond, or at once when a wait saw input.
+  const bool look = input_ready || now != input_checked_ms;
+  input_ready = false;
+  input_checked_ms = now;
+  while (look && !input_closed && pending.size() < 4096) {
     pollfd input{in_fd, POLLIN, 0};
     if (::poll(&input, 1, 0) <= 0) break;
     char bytes[256];
@@ -521,11 +528,6 @@ bool CursesTerminal::Show(const ScreenView& text_screen) {
 
 void CursesTerminal::Pump(std::vector<InputEvent>& events) {
   State& s = *state_;
-  if (wake_pipe[0] >= 0) {
-    char drain[64];
-    while (::read(wake_pipe[0], drain, sizeof drain) > 0) {
-    }
-  }
   if (quit_signals > 0) {
     quit_signals = 0;
     events.push_back(InputEvent::Quit());
@@ -543,7 +545,13 @@ void CursesTerminal::WaitForEvent(int max_ms) {
     timeout_ms = static_cast<int>(std::clamp<std::int64_t>(left, 0, max_ms));
   }
   std::array<pollfd, 2> fds{{{wake_pipe[0], POLLIN, 0}, {s.in_fd, POLLIN, 0}}};
-  ::poll(fds.data(), s.input_closed ? 1 : 2, timeout_ms);
+  if (::poll(fds.data(), s.input_closed ? 1 : 2, timeout_ms) <= 0) return;
+  if ((fds[0].revents & POLLIN) != 0) {
+    char drain[64];
+    while (::read(wake_pipe[0], drain, sizeof drain) > 0) {
+    }
+  }
+  if (fds[1].revents != 0) s.input_ready = true;
 }
 
 bool CursesTerminal::HasMouse() {
