@@ -337,6 +337,21 @@ EOF
   grep -q "Parametre:" "$work/help.txt" || fail "no help text through the pipe"
 }
 
+# A run-time error report (here: /d cannot replace palom.dat, which is a
+# directory) ends the program with the DOS error as exit code, the report in the
+# terminal and the terminal as it was.
+case_run_time_error() {
+  mkdir -p "$work/game/palom.dat/in-the-way"
+  cp "$program" "$work/game/palominka"
+  start 80 25 tmux-256color "" "$work/game/palominka" /d
+  expect_restored
+  wait_until 5 "the error report" screen_has "Runtime error "
+  local reported
+  reported=$(screen | sed -n 's/.*Runtime error \([0-9]*\):.*/\1/p' | head -1)
+  [ -n "$reported" ] && [ "$reported" != 0 ] || fail "no DOS error number in the report"
+  expect_exit_code "$reported"
+}
+
 # Where the terminal cannot be drawn on (TERM=dumb) or standard output is not
 # a terminal, the program writes plain lines: not one escape sequence.
 case_plain_fallback() {
