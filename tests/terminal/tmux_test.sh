@@ -17,7 +17,9 @@ command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 export LC_ALL=C.UTF-8
 
 work=$(mktemp -d)
-socket="palominka-test-$case_name-$$"
+# The server's socket lives in the case's own folder and goes with it.
+export TMUX_TMPDIR=$work
+socket="palominka-test-$case_name"
 cleanup() {
   tmux -L "$socket" kill-server 2>/dev/null || true
   rm -rf "$work"
