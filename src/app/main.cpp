@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 #include "host/native/native_host.hpp"
 #include "host/sdl/sdl_display.hpp"
 #include "host/sdl/sdl_speaker.hpp"
-#include "host/terminal/plain_terminal.hpp"
+#include "host/terminal/open_terminal.hpp"
 #include "platform/machine.hpp"
 
 namespace {
@@ -32,7 +33,9 @@ std::string ProgramFilePath(const char* argv0) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  host::PlainTerminal terminal;
+  // Full-screen in the terminal when standard input and output are one, plain lines otherwise.
+  const std::unique_ptr<host::Terminal> opened_terminal = host::OpenTerminal();
+  host::Terminal& terminal = *opened_terminal;
   host::SdlSpeaker speaker;
   host::SdlDisplay display;
   host::NativeHost host(ProgramFilePath(argv[0]), arguments, &display, terminal, speaker);

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "platform/cp437.hpp"
+#include "host/terminal/screen_lines.hpp"
 
 namespace host {
 namespace {
@@ -18,7 +18,7 @@ void OnQuitSignal(int) {
 
 }  // namespace
 
-PlainTerminal::PlainTerminal() {
+PlainTerminal::PlainTerminal(ColourDepth line_colours) : line_colours_(line_colours) {
   std::signal(SIGINT, OnQuitSignal);
   std::signal(SIGTERM, OnQuitSignal);
   std::signal(SIGHUP, OnQuitSignal);
@@ -39,6 +39,9 @@ void PlainTerminal::Pump(std::vector<InputEvent>& events) {
     if (::poll(&input, 1, 0) <= 0) break;
     char byte = 0;
     if (::read(STDIN_FILENO, &byte, 1) <= 0) {
+      // The end of the input is no quit request: `palominka /h </dev/null`
+      // still prints its help. A wait for a key then waits, as a PC without a
+      // keyboard would; a signal ends it.
       stdin_open_ = false;
       break;
     }
@@ -48,16 +51,7 @@ void PlainTerminal::Pump(std::vector<InputEvent>& events) {
 }
 
 void PlainTerminal::WriteLines(std::string_view cp437_bytes) {
-  std::string text;
-  std::size_t start = 0;
-  // Line ends stay line ends; every other byte is shown as its glyph.
-  for (std::size_t i = 0; i <= cp437_bytes.size(); ++i) {
-    if (i == cp437_bytes.size() || cp437_bytes[i] == '\n') {
-      text += pc::Cp437ToUtf8(cp437_bytes.substr(start, i - start));
-      if (i < cp437_bytes.size()) text += '\n';
-      start = i + 1;
-    }
-  }
+  const std::string text = LineOutputAsUtf8(cp437_bytes);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }
@@ -69,28 +63,9 @@ void PlainTerminal::WriteError(std::string_view text) {
 
 void PlainTerminal::Finish(const ScreenView& last_text_screen, bool text_screen_used) {
   if (!text_screen_used) return;
-  const std::string lines = TextScreenAsPlainLines(last_text_screen);
+  const std::string lines = TextScreenAsLines(last_text_screen, line_colours_);
   std::fwrite(lines.data(), 1, lines.size(), stdout);
   std::fflush(stdout);
-}
-
-std::string TextScreenAsPlainLines(const ScreenView& screen) {
-  std::string text;
-  std::string pending_blank_rows;
-  for (int row = 0; row < kTextRows; ++row) {
-    std::string bytes;
-    for (int column = 0; column < kTextColumns; ++column)
-      bytes += static_cast<char>(screen.cells[row * kTextColumns + column].character);
-    const auto end = bytes.find_last_not_of(std::string(" \0\xFF", 3));
-    bytes.resize(end == std::string::npos ? 0 : end + 1);
-    if (bytes.empty()) {
-      pending_blank_rows += '\n';
-      continue;
-    }
-    text += pending_blank_rows + pc::Cp437ToUtf8(bytes) + '\n';
-    pending_blank_rows.clear();
-  }
-  return text;
 }
 
 }  // namespace host

@@ -1,15 +1,19 @@
 #pragma once
 // A terminal used as a plain stream: lines on standard output, keys from
-// standard input as they arrive, no escape sequence ever written. The last text
-// screen is left on standard output as lines when the program ends.
+// standard input as they arrive, no escape sequence ever written unless told
+// that standard output is a terminal that takes colours. The last text screen
+// is left on standard output as lines when the program ends.
 
 #include "host/native/native_parts.hpp"
+#include "host/terminal/terminal_colours.hpp"
 
 namespace host {
 
 class PlainTerminal : public Terminal {
  public:
-  PlainTerminal();
+  // `line_colours`: how the last text screen's colours are written; kNone
+  // writes its text alone.
+  explicit PlainTerminal(ColourDepth line_colours = ColourDepth::kNone);
   void WriteLines(std::string_view cp437_bytes) override;
   void WriteError(std::string_view text) override;
   bool Show(const ScreenView&) override { return true; }
@@ -19,10 +23,8 @@ class PlainTerminal : public Terminal {
   void Finish(const ScreenView& last_text_screen, bool text_screen_used) override;
 
  private:
+  ColourDepth line_colours_;
   bool stdin_open_ = true;
 };
-
-// The text screen as UTF-8 lines without colours, trailing blank rows dropped.
-std::string TextScreenAsPlainLines(const ScreenView& screen);
 
 }  // namespace host

@@ -1,0 +1,148 @@
+#include "host/terminal/key_decoder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace host {
+namespace {
+
+// Events written short: c13 a character, e59 an extended key, b3 the mouse
+// buttons held, q a quit request.
+std::string Describe(const std::vector<InputEvent>& events) {
+  std::string text;
+  for (const InputEvent& event : events) {
+    if (!text.empty()) text += ' ';
+    switch (event.kind) {
+      case InputEvent::Kind::kKey:
+        text += event.key.character != 0 ? "c" + std::to_string(event.key.character)
+                                         : "e" + std::to_string(event.key.scan_code);
+        break;
+      case InputEvent::Kind::kMouseButtons:
+        text += "b" + std::to_string(event.buttons);
+        break;
+      case InputEvent::Kind::kQuit:
+        text += "q";
+        break;
+    }
+  }
+  return text;
+}
+
+struct Case {
+  const char* what;
+  std::string bytes;
+  std::string expected;
+  bool escape_delay_over = true;
+  std::size_t kept = 0;  // bytes left for the next call
+  std::uint8_t buttons_before = 0;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class KeyDecoderTest : public testing::TestWithParam<Case> {};
+
+TEST_P(KeyDecoderTest, DecodesBytesIntoPcKeystrokes) {
+  const Case& c = GetParam();
+  const DecodedInput decoded = DecodeTerminalInput(c.bytes, c.escape_delay_over, c.buttons_before);
+  EXPECT_EQ(Describe(decoded.events), c.expected) << c.what;
+  EXPECT_EQ(decoded.used, c.bytes.size() - c.kept) << c.what;
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyDecoderTest,
+    testing::Values(
+        Case{"characters and the control keys as the PC gives them", "aZ \r\n\t\x08\x7f\x01\x1a",
+             "c97 c90 c32 c13 c10 c9 c8 c8 c1 c26"},
+        Case{"Ctrl+C is a quit request, Ctrl+Space the PC's Ctrl+2", "\x03"s + '\0', "q e3"},
+        Case{"ESC alone is held back until the delay is over", "\x1b", "", false, 1},
+        Case{"ESC alone after the delay", "\x1b", "c27"},
+        Case{"two ESC presses", "\x1b\x1b", "c27 c27"},
+        Case{"F1..F4 in application mode", "\x1bOP\x1bOQ\x1bOR\x1bOS", "e59 e60 e61 e62"},
+        Case{"F1..F10 as VT220 keys",
+             "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+             "e59 e60 e61 e62 e63 e64 e65 e66 e67 e68"},
+        Case{"F1..F5 of the Linux console", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
+             "e59 e60 e61 e62 e63"},
+        Case{"F11 and F12", "\x1b[23~\x1b[24~", "e133 e134"},
+        Case{"arrows: Up Down Left Right, both modes",
+             "\x1b[A\x1b[B\x1b[D\x1b[C\x1bOA\x1bOB\x1bOD\x1bOC", "e72 e80 e75 e77 e72 e80 e75 e77"},
+        Case{"Home and End in all their forms",
+             "\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
+             "e71 e79 e71 e79 e71 e79 e71 e79"},
+        Case{"PgUp PgDn Insert Delete", "\x1b[5~\x1b[6~\x1b[2~\x1b[3~", "e73 e81 e82 e83"},
+        Case{"Shift, Ctrl and Alt with function keys", "\x1b[1;2P\x1b[21;5~\x1b[1;3S\x1bO2Q",
+             "e84 e103 e107 e85"},
+        Case{"modifiers with the cursor keys: Shift gives the plain code",
+             "\x1b[1;2A\x1b[1;5D\x1b[5;5~\x1b[1;3B\x1b[3;5~", "e72 e115 e132 e160 e147"},
+        Case{"rxvt's modified keys", "\x1bOa\x1b[a\x1b[5^\x1b[2$\x1b[25~", "e141 e72 e132 e82 e86"},
+        Case{"Shift+Tab", "\x1b[Z", "e15"},
+        Case{"Alt+letter and Alt+digit",
+             "\x1bx\x1bQ\x1b"
+             "1\x1b"
+             "0",
+             "e45 e16 e120 e129"},
+        Case{"ESC and a byte that makes no Alt key: both keys", "\x1b,", "c27 c44"},
+        Case{"keypad in application mode", "\x1bOM\x1bOp\x1bOy\x1bOk", "c13 c48 c57 c43"},
+        Case{"several keys in one read, the last one still arriving", "ab\x1bOP\x1b[A\r\x1b[1;",
+             "c97 c98 e59 e72 c13", false, 4},
+        Case{"an unfinished sequence after the delay is what was typed", "\x1b[1;",
+             "c27 c91 c49 c59"},
+        Case{"UTF-8 characters of code page 437", "\xc3\xa9\xe2\x98\xba\xe2\x95\x90",
+             "c130 c1 c205"},
+        Case{"a character outside code page 437 is dropped",
+             "a\xe2\x82\xac"
+             "b",
+             "c97 c98"},
+        Case{"an unfinished UTF-8 character waits", "a\xc3", "c97", false, 1},
+        Case{"an unfinished UTF-8 character after the delay is dropped", "a\xc3", "c97"},
+        Case{"a broken UTF-8 character is dropped, the next byte kept",
+             "\xc3"
+             "a\xff",
+             "c97"},
+        Case{"reports and paste marks carry no key", "\x1b[I\x1b[200~hi\x1b[201~\x1b[?1;2c\x1b[O",
+             "c104 c105"},
+        Case{"a control byte inside a sequence ends it", "\x1b[1;2\x01", "c1"},
+        Case{"garbage too long for a sequence is dropped", "\x1b[" + std::string(40, '1') + "~x",
+             "c126 c120"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Mouse, KeyDecoderTest,
+    testing::Values(Case{"SGR: left pressed and released", "\x1b[<0;10;5M\x1b[<0;10;5m", "b1 b0"},
+                    Case{"SGR: right, then middle, then right released",
+                         "\x1b[<2;1;1M\x1b[<1;1;1M\x1b[<2;1;1m", "b2 b6 b4"},
+                    Case{"SGR: modifiers do not change the button", "\x1b[<16;3;3M", "b1"},
+                    Case{"SGR: motion and wheel change nothing",
+                         "\x1b[<32;5;5M\x1b[<64;1;1M\x1b[<65;1;1M", "", true, 0, 1},
+                    Case{"SGR: a report still arriving waits", "\x1b[<0;10", "", false, 7},
+                    Case{"X10: left pressed, then all released", "\x1b[M !!\x1b[M#!!", "b1 b0"},
+                    Case{"X10: a report still arriving waits", "\x1b[M !", "", false, 5},
+                    Case{"a release of a button not held changes nothing", "\x1b[<2;1;1m", "", true,
+                         0, 1}));
+
+TEST(KeyDecoder, ASequenceSplitAcrossReadsIsOneKey) {
+  const std::string first = "x\x1b[1";
+  const DecodedInput a = DecodeTerminalInput(first, false, 0);
+  EXPECT_EQ(Describe(a.events), "c120");
+  const std::string rest = first.substr(a.used) + "5~\x1bO";
+  const DecodedInput b = DecodeTerminalInput(rest, false, 0);
+  EXPECT_EQ(Describe(b.events), "e63");
+  const DecodedInput c = DecodeTerminalInput(rest.substr(b.used) + "S", false, 0);
+  EXPECT_EQ(Describe(c.events), "e62");
+}
+
+TEST(KeyDecoder, MouseButtonsCarryOverFromOneCallToTheNext) {
+  const DecodedInput pressed = DecodeTerminalInput("\x1b[<0;1;1M", true, 0);
+  const DecodedInput also = DecodeTerminalInput("\x1b[<2;1;1M", true, pressed.buttons);
+  EXPECT_EQ(Describe(also.events), "b3");
+  const DecodedInput released = DecodeTerminalInput("\x1b[<0;1;1m", true, also.buttons);
+  EXPECT_EQ(Describe(released.events), "b2");
+  EXPECT_EQ(released.buttons, kRightButton);
+}
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,497 @@
+#!/usr/bin/env bash
+# Runs the program (or the terminal probe) in a tmux pane without a display, the
+# way a player at a terminal would, and checks what the pane shows while it runs
+# and what is left in it afterwards.
+#
+#   tmux_test.sh CASE PALOMINKA TERMINAL_PROBE
+#
+# Every case has its own tmux server (-L), killed at the end; every wait has a
+# time limit. Exit code 77 skips a case (no tmux, or no terminfo it needs).
+set -euo pipefail
+
+case_name=$1
+program=$2
+probe=$3
+
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+export LC_ALL=C.UTF-8
+
+work=$(mktemp -d)
+# The server's socket lives in the case's own folder and goes with it.
+export TMUX_TMPDIR=$work
+socket="palominka-test-$case_name"
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+tm() { timeout 10 tmux -L "$socket" -f /dev/null "$@"; }
+pane_format() { tm display-message -p -t play "$1"; }
+screen() { tm capture-pane -p -t play; }
+screen_colours() { tm capture-pane -p -e -t play; }
+row() { screen | sed -n "${1}p"; }
+
+fail() {
+  echo "FAIL ($case_name): $*"
+  echo "--- pane:"
+  screen_colours | cat -v || true
+  [ -e "$work/stty" ] && { echo "--- stty -a afterwards:"; cat "$work/stty"; }
+  exit 1
+}
+
+# wait_until SECONDS DESCRIPTION COMMAND...: polls COMMAND until it succeeds.
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local tries=$((seconds * 20))
+  while ! "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || fail "timed out waiting for: $what"
+    sleep 0.05
+  done
+}
+
+# The pane runs the command under a small shell that notes its process id, its
+# exit code and the terminal's modes once it has ended, then keeps the pane.
+cat >"$work/pane.sh" <<'EOF'
+#!/bin/sh
+state=$1
+shift
+sh -c 'echo $$ >"$0/pid.tmp" && mv "$0/pid.tmp" "$0/pid" && exec "$@"' "$state" "$@"
+echo $? >"$state/exit.tmp"
+stty -a >"$state/stty" 2>&1
+mv "$state/exit.tmp" "$state/exit"
+exec sleep 600
+EOF
+
+# start WIDTH HEIGHT TERM COLORTERM COMMAND...
+start() {
+  local width=$1 height=$2 term=$3 colorterm=$4
+  shift 4
+  local command
+  command=$(printf '%q ' env -u DISPLAY -u WAYLAND_DISPLAY "TERM=$term" "COLORTERM=$colorterm" \
+    sh "$work/pane.sh" "$work" "$@")
+  tm new-session -d -s play -x "$width" -y "$height" "$command"
+  tm set-option -g remain-on-exit on
+  pane_title_before=$(pane_format '#{pane_title}')
+  wait_until 10 "the process to start" test -e "$work/pid"
+}
+
+pid() { cat "$work/pid"; }
+running() { [ ! -e "$work/exit" ]; }
+ended() { [ -e "$work/exit" ]; }
+screen_has() { screen | grep -qF -- "$1"; }
+in_full_screen() { [ "$(pane_format '#{alternate_on}')" = 1 ]; }
+
+wait_for_full_screen_text() {
+  wait_until 10 "'$1' on the full screen" sh -c \
+    "[ \"\$(tmux -L $socket display-message -p -t play '#{alternate_on}')\" = 1 ] &&
+     tmux -L $socket capture-pane -p -t play | grep -qF -- '$1'"
+}
+
+# The terminal is as it was before the program: main screen, cursor shown,
+# mouse reports off, line editing and echo back on, the title untouched.
+expect_restored() {
+  wait_until 10 "the program to end" ended
+  [ "$(pane_format '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
+  [ "$(pane_format '#{cursor_flag}')" = 1 ] || fail "cursor hidden"
+  [ "$(pane_format '#{mouse_any_flag}#{mouse_sgr_flag}#{mouse_standard_flag}')" = 000 ] ||
+    fail "mouse reports still on"
+  [ "$(pane_format '#{keypad_cursor_flag}#{keypad_flag}')" = 00 ] || fail "keypad mode left on"
+  [ "$(pane_format '#{pane_title}')" = "$pane_title_before" ] || fail "pane title changed"
+  for mode in echo icanon isig icrnl opost; do
+    grep -Eq "(^|[ ;])$mode([ ;]|\$)" "$work/stty" || fail "terminal mode $mode not restored"
+  done
+}
+
+expect_exit_code() {
+  [ "$(cat "$work/exit")" = "$1" ] || fail "exit code $(cat "$work/exit"), expected $1"
+}
+
+# The closing banner is left in the terminal, yellow on blue.
+expect_banner_left() {
+  local yellow_on_blue=${1:-'38;5;227m.*48;5;19m'}
+  screen_has "Palominka v.3.1" || fail "no closing banner in the terminal"
+  screen_colours | grep -F "Palominka v.3.1" | grep -q "$yellow_on_blue" ||
+    fail "banner not yellow on blue"
+}
+
+failure_message=" Chyba pri inicializacii grafickej karty."
+
+# ---- The title screen ----
+
+# Row N of the pane, columns FROM (1-based) for LENGTH characters.
+cells() { local line; line=$(row "$1"); printf '%s' "${line:$(($2 - 1)):$3}"; }
+
+# Each band row is the ring "♥ PALOMINKA ♥" turned by some steps.
+expect_band_rows() {
+  local column=$1 ring="♥ PALOMINKA ♥" r band
+  for r in 6 7 8 9 10 11 12; do
+    band=$(cells "$r" "$column" 13)
+    if [ "${#band}" != 13 ] || [[ "$ring$ring" != *"$band"* ]]; then
+      fail "band at column $column, row $r is not the ring: '$band'"
+    fi
+  done
+}
+
+start_title_screen() {
+  start 80 25 tmux-256color "" "$program"
+  wait_for_full_screen_text "P A L O M I N K A  ver. 3.0"
+  sleep 0.4  # one pass of the bands
+}
+
+case_title_screen() {
+  start_title_screen
+  [ "$(cells 1 7 1)$(cells 1 37 11)$(cells 1 75 1)" = "╔ Palominka ╗" ] || fail "frame top"
+  [ "$(cells 24 7 1)$(cells 24 8 67)$(cells 24 75 1)" = "╚$(printf '═%.0s' $(seq 67))╝" ] ||
+    fail "frame bottom"
+  [ "$(cells 2 7 1)$(cells 2 75 1)" = "║║" ] || fail "frame sides"
+  [ "$(cells 4 27 28)" = " P A L O M I N K A  ver. 3.0" ] || fail "title line"
+  local names=(Fen Zehlicka Radio Friteza Vysavac "Hi-Fi veza" Satelit)
+  local thresholds=("   0" "  50" " 100" " 500" "1000" "1500" "2000")
+  local i
+  for i in 0 1 2 3 4 5 6; do
+    [ "$(cells $((i + 6)) 27 10)" = "$(printf '%-10s' "${names[$i]}")" ] || fail "prize $((i + 1))"
+    [ "$(cells $((i + 6)) 52 4)" = "${thresholds[$i]}" ] || fail "threshold $((i + 1))"
+  done
+  [ "$(cells 14 11 59)" = "   Zdravim  Vas  pri  mojej verzii, ktora bola  vypracovana" ] ||
+    fail "greeting"
+  [ "$(cells 19 11 57)" = "   ---------- koniec (ESC, prave tlacitko mysi) zvuk (F4)" ] ||
+    fail "controls"
+  expect_band_rows 11
+  expect_band_rows 60
+  [ "$(pane_format '#{cursor_flag}')" = 0 ] || fail "cursor shown on the title screen"
+  # Colours (256-colour palette): frame yellow on blue, title line white,
+  # prizes yellow, greeting light grey, bands green, the rest black.
+  local coloured
+  coloured=$(screen_colours)
+  grep -qF $'\033[38;5;227m\033[48;5;19m╔' <<<"$coloured" || fail "frame not yellow on blue"
+  sed -n 4p <<<"$coloured" | grep -qF $'\033[38;5;231m P A L O M I N K A' || fail "title not white"
+  sed -n 6p <<<"$coloured" | grep -q $'\033\\[38;5;227m *Fen' || fail "prize not yellow"
+  sed -n 14p <<<"$coloured" | grep -qF $'\033[38;5;248m   Zdravim' || fail "greeting not grey"
+  sed -n 6p <<<"$coloured" | grep -q $'\033\\[38;5;34m[ A-Z♥]' || fail "band not green"
+  # The bands turn: each row is written once a pass, about every 0.3 s.
+  band_before=$(cells 6 11 13)
+  band_moved() { [ "$(cells 6 11 13)" != "$band_before" ]; }
+  wait_until 3 "the bands to turn" band_moved
+  # F4, Up and Down are taken and the title screen goes on.
+  for key in F4 Up Down; do
+    tm send-keys -t play "$key"
+    sleep 0.5
+    screen_has "P A L O M I N K A  ver. 3.0" || fail "$key ended the title screen"
+  done
+  # Any other key ends it; graphics cannot start here, so the message follows.
+  tm send-keys -t play Space
+  wait_for_full_screen_text "$failure_message"
+  screen_has "P A L O M I N K A" && fail "the title screen stayed under the message"
+  tm send-keys -t play x
+  expect_restored
+  expect_exit_code 0
+}
+
+case_title_screen_escape() {
+  start_title_screen
+  tm send-keys -t play Escape
+  expect_restored
+  expect_exit_code 0
+  expect_banner_left
+  screen_has "P A L O M I N K A" && fail "the title screen was left instead of the banner"
+  true
+}
+
+
+# ---- The program ----
+
+start_with_failure_message() {
+  start 80 25 tmux-256color "" "$program" /u
+  wait_for_full_screen_text "$failure_message"
+}
+
+case_failure_message_wait() {
+  start_with_failure_message
+  [ "$(row 1)" = "$failure_message" ] || fail "message not on row 1 from column 1"
+  screen_colours | sed -n 1p | grep -q '38;5;231m.*48;5;16m' || fail "message not white on black"
+  [ "$(pane_format '#{mouse_sgr_flag}')" = 1 ] || fail "mouse reports not asked for"
+  for key in F4 Up Down; do
+    tm send-keys -t play "$key"
+    sleep 0.3
+    running || fail "$key ended the wait"
+    [ "$(row 1)" = "$failure_message" ] || fail "$key changed the screen"
+  done
+  tm send-keys -t play x
+  expect_restored
+  expect_exit_code 0
+  # The message's screen is what the program drew last: it stays in the terminal.
+  screen_colours | grep -F "$failure_message" | grep -q '38;5;231m.*48;5;16m' ||
+    fail "the message was not left in the terminal in its colours"
+}
+
+case_escape_banner() {
+  start_with_failure_message
+  tm send-keys -t play Escape
+  expect_restored
+  expect_exit_code 0
+  expect_banner_left
+}
+
+case_ctrl_c_banner() {
+  start_with_failure_message
+  tm send-keys -t play C-c
+  expect_restored
+  expect_exit_code 0
+  expect_banner_left
+}
+
+case_sigterm_banner() {
+  start_with_failure_message
+  kill -TERM "$(pid)"
+  expect_restored
+  expect_exit_code 0
+  expect_banner_left
+}
+
+case_sighup_banner() {
+  start_with_failure_message
+  kill -HUP "$(pid)"
+  expect_restored
+  expect_exit_code 0
+  expect_banner_left
+}
+
+case_true_colour() {
+  infocmp tmux-direct >/dev/null 2>&1 || { echo "no tmux-direct terminfo (ncurses-term)"; exit 77; }
+  start 80 25 tmux-256color truecolor "$program" /u
+  wait_for_full_screen_text "$failure_message"
+  # Exact white; black is 1,1,1 because direct-colour entries take 0..7 as
+  # palette numbers.
+  screen_colours | sed -n 1p | grep -q '38;2;255;255;255m.*48;2;1;1;1m' ||
+    fail "message not in exact white on black"
+  tm send-keys -t play Escape
+  expect_restored
+  expect_banner_left '38;2;255;255;85m.*48;2;0;0;170m'
+}
+
+case_escapes_in_config() {
+  # A program directory of its own, with a palom.dat (DOS lines, ended by CR LF)
+  # whose prize names hold sequences that would set the title, leave the
+  # alternate screen, clear it, hide the cursor, ring the bell, reset the
+  # terminal, turn text red, and a bare line feed.
+  mkdir "$work/game"
+  cp "$program" "$work/game/palominka"
+  printf '\033]2;HACK\007\r\n0\r\n\033[?1049l\r\n50\r\n\033[2J\033[H\r\n100\r\n\033[?25l\r\n500\r\n' \
+    >"$work/game/palom.dat"
+  printf '\007\007\010\010\r\n1000\r\n\033c\nX\r\n1500\r\n\033[31mRED\r\n2000\r\n' \
+    >>"$work/game/palom.dat"
+  start 80 25 tmux-256color "" "$work/game/palominka"
+  wait_for_full_screen_text "P A L O M I N K A"
+  # Each name is shown byte for byte, every byte as its glyph.
+  local expected=('←]2;HACK•' '←[?1049l' '←[2J←[H' '←[?25l' '••◘◘' '←c◙X' '←[31mRED')
+  local i line
+  for i in "${!expected[@]}"; do
+    line=$(row $((i + 6)))
+    [ "${line:26:${#expected[$i]}}" = "${expected[$i]}" ] ||
+      fail "prize name $((i + 1)) not shown as glyphs: ${line:26:12}"
+  done
+  in_full_screen || fail "a prize name left the alternate screen"
+  [ "$(pane_format '#{pane_title}')" = "$pane_title_before" ] || fail "a prize name set the title"
+  [ "$(pane_format '#{window_bell_flag}')" = 0 ] || fail "a prize name rang the bell"
+  screen_colours | sed -n 6p | grep -q $'\033\\[38;5;227m *←]2;HACK•' ||
+    fail "the name's colour is not the title screen's yellow"
+  tm send-keys -t play x
+  wait_for_full_screen_text "$failure_message"
+  tm send-keys -t play x
+  expect_restored
+  expect_exit_code 0
+}
+
+case_line_output() {
+  # Through a pipe: not a single escape sequence, and the program ends.
+  timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color "$program" /h </dev/null |
+    cat >"$work/help.txt" || fail "/h through a pipe did not end"
+  if grep -q $'\033' "$work/help.txt"; then fail "escape sequence in /h | cat"; fi
+  # In a terminal: everything the program writes is recorded from the pane.
+  mkdir "$work/game"
+  cp "$program" "$work/game/palominka"
+  cat >"$work/go.sh" <<EOF
+#!/bin/sh
+while [ ! -e "$work/go" ]; do sleep 0.05; done
+exec "\$@"
+EOF
+  local option
+  for option in /h /d; do
+    rm -f "$work/go" "$work/exit" "$work/pid" "$work/raw"
+    tm kill-server 2>/dev/null || true
+    start 80 25 tmux-256color "" sh "$work/go.sh" "$work/game/palominka" "$option"
+    tm pipe-pane -o -t play "cat >>$work/raw"
+    sleep 0.2
+    touch "$work/go"
+    wait_until 10 "$option to end" ended
+    expect_exit_code 0
+    sleep 0.2
+    if grep -q $'\033' "$work/raw"; then
+      fail "escape sequence written by $option in a terminal: $(cat -v "$work/raw")"
+    fi
+    expect_restored
+  done
+  screen_has "Vytvaram default subor PALOM.DAT" || fail "no /d message"
+  [ -e "$work/game/palom.dat" ] || fail "/d wrote no palom.dat"
+  grep -q "Parametre:" "$work/help.txt" || fail "no help text through the pipe"
+}
+
+# A run-time error report (here: /d cannot replace palom.dat, which is a
+# directory) ends the program with the DOS error as exit code, the report in the
+# terminal and the terminal as it was.
+case_run_time_error() {
+  mkdir -p "$work/game/palom.dat/in-the-way"
+  cp "$program" "$work/game/palominka"
+  start 80 25 tmux-256color "" "$work/game/palominka" /d
+  expect_restored
+  wait_until 5 "the error report" screen_has "Runtime error "
+  local reported
+  reported=$(screen | sed -n 's/.*Runtime error \([0-9]*\):.*/\1/p' | head -1)
+  [ -n "$reported" ] && [ "$reported" != 0 ] || fail "no DOS error number in the report"
+  expect_exit_code "$reported"
+}
+
+# Where the terminal cannot be drawn on (TERM=dumb) or standard output is not
+# a terminal, the program writes plain lines: not one escape sequence.
+case_plain_fallback() {
+  cat >"$work/go.sh" <<EOF
+#!/bin/sh
+while [ ! -e "$work/go" ]; do sleep 0.05; done
+exec "\$@"
+EOF
+  start 80 25 dumb "" sh "$work/go.sh" "$program" /u
+  tm pipe-pane -o -t play "cat >>$work/raw"
+  sleep 0.2
+  touch "$work/go"
+  sleep 1.5  # the start-up notice and its pause; nothing shows the message yet
+  in_full_screen && fail "a dumb terminal was taken over"
+  # Keys come as lines from a terminal that is not raw.
+  tm send-keys -t play x Enter
+  wait_until 10 "the program to end" ended
+  expect_exit_code 0
+  # The screen it drew last is left as plain lines.
+  screen_has "$failure_message" || fail "the message was not left in the terminal"
+  sleep 0.2
+  if grep -q $'\033' "$work/raw"; then fail "escape sequence on a dumb terminal: $(cat -v "$work/raw")"; fi
+  expect_restored
+
+  rm -f "$work/go" "$work/exit" "$work/pid"
+  tm kill-server 2>/dev/null || true
+  start 80 25 tmux-256color "" sh -c 'exec "$0" /u >"$1"' "$program" "$work/out.txt"
+  sleep 1
+  in_full_screen && fail "the terminal was taken over with standard output in a file"
+  tm send-keys -t play x Enter
+  wait_until 10 "the program to end" ended
+  expect_exit_code 0
+  grep -qF "$failure_message" "$work/out.txt" || fail "the message was not left in the file"
+  if grep -q $'\033' "$work/out.txt"; then fail "escape sequence in the file: $(cat -v "$work/out.txt")"; fi
+  expect_restored
+}
+
+case_small_terminal() {
+  start 40 12 tmux-256color "" "$program" /u
+  wait_for_full_screen_text "${failure_message:0:40}"
+  [ "$(row 1)" = "${failure_message:0:40}" ] || fail "the part that fits is not shown"
+  tm resize-window -t play -x 100 -y 30
+  wait_until 5 "the whole message after the resize" sh -c \
+    "tmux -L $socket capture-pane -p -t play | sed -n 1p | grep -qxF -- '$failure_message'"
+  tm resize-window -t play -x 20 -y 5
+  sleep 0.3
+  running || fail "shrinking the terminal ended the program"
+  tm send-keys -t play x
+  expect_restored
+  expect_exit_code 0
+}
+
+# ---- The probe ----
+
+case_probe_glyphs() {
+  start 80 25 tmux-256color "" "$probe" glyphs
+  wait_for_full_screen_text "probe ready"
+  local expected=(
+    ' ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼|'
+    ' !"#$%&'"'"'()*+,-./0123456789:;<=>?|'
+    '@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_|'
+    '`abcdefghijklmnopqrstuvwxyz{|}~⌂|'
+    'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ|'
+    'áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐|'
+    '└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀|'
+    'αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■ |'
+  )
+  local i
+  for i in "${!expected[@]}"; do
+    [ "$(row $((i + 1)))" = "${expected[$i]}" ] || fail "row $((i + 1)) is not codes $((i * 32))..$((i * 32 + 31))"
+  done
+  screen_colours | sed -n 1p | grep -q '38;5;231m.*48;5;19m' || fail "glyph cells not white on blue"
+  [ "$(pane_format '#{pane_title}')" = "$pane_title_before" ] || fail "a byte changed the title"
+  [ "$(pane_format '#{window_bell_flag}')" = 0 ] || fail "a byte rang the bell"
+  tm send-keys -t play x
+  expect_restored
+  expect_exit_code 0
+  # Left behind as lines, every byte still a glyph.
+  screen_has "${expected[0]}" || fail "control-code glyphs not left in the terminal"
+  screen_has "${expected[6]}" || fail "box drawing not left in the terminal"
+}
+
+case_probe_keys() {
+  start 80 25 tmux-256color "" "$probe" keys "$work/keys"
+  wait_for_full_screen_text "probe ready"
+  # One send-keys writes its keys together: they arrive in one read or a few.
+  tm send-keys -t play F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 Up Down Left Right Home End PPage NPage \
+    IC DC Enter BSpace Tab a Z 7 S-F1 C-Left
+  sleep 0.3
+  tm send-keys -t play Escape
+  sleep 0.3
+  tm send-keys -t play C-c
+  expect_restored
+  expect_exit_code 0
+  local keys="e59 e60 e61 e62 e63 e64 e65 e66 e67 e68 e72 e80 e75 e77 e71 e79 e73 e81"
+  keys+=" e82 e83 c13 c8 c9 c97 c90 c55 e84 e115 c27 q"
+  [ "$(tr '\n' ' ' <"$work/keys" | sed 's/ $//')" = "$keys" ] ||
+    fail "keys decoded as: $(tr '\n' ' ' <"$work/keys")"
+}
+
+case_probe_uncaught_exception() {
+  start 80 25 tmux-256color "" "$probe" throw
+  wait_for_full_screen_text "probe ready"
+  tm send-keys -t play x
+  expect_restored
+  [ "$(cat "$work/exit")" != 0 ] || fail "an uncaught exception ended with exit code 0"
+}
+
+case_probe_fault() {
+  start 80 25 tmux-256color "" "$probe" fault
+  wait_for_full_screen_text "probe ready"
+  tm send-keys -t play x
+  expect_restored
+  [ "$(cat "$work/exit")" != 0 ] || fail "a fault ended with exit code 0"
+}
+
+case_probe_error_report() {
+  start 80 25 tmux-256color "" "$probe" error
+  wait_for_full_screen_text "probe ready"
+  tm send-keys -t play x
+  expect_restored
+  expect_exit_code 0
+  # The report waited for the terminal to come back and follows the last screen.
+  screen | grep -A3 "probe ready" | grep -q "Runtime error 103: File not open: palom.dat" ||
+    fail "the error report is not after the last screen"
+}
+
+case_probe_quit_signals_ignored() {
+  start 80 25 tmux-256color "" "$probe" deaf
+  wait_for_full_screen_text "probe ready"
+  kill -TERM "$(pid)"
+  kill -TERM "$(pid)"
+  sleep 0.3
+  running || fail "two quit signals ended a program that had not seen the first"
+  kill -TERM "$(pid)"
+  expect_restored
+  expect_exit_code 143
+}
+
+"case_$case_name"
+echo "ok: $case_name"
