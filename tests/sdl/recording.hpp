@@ -25,7 +25,7 @@ struct Sound {
 
 // The half-periods of one tone: the times its level flips, from its start.
 inline std::vector<double> FlipTimes(const std::vector<std::int16_t>& s, std::size_t first,
-                              std::size_t last) {
+                                     std::size_t last) {
   std::vector<double> flips{static_cast<double>(first)};
   for (std::size_t i = first + 1; i + 1 <= last; ++i) {
     const int a = s[i - 1], b = s[i];
