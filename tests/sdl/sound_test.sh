@@ -23,18 +23,18 @@ wid=$(wait_for_window Palominka)
 settle 0.5
 
 # The spin delay starts at 300 ms: passes of 370 ms. Three Up presses and then
-# three typed "H" (72, like Up) take 20 ms off each; one key per pass, as the
-# game reads at most one key a pass and flushes the rest.
+# three typed "H" (72, like Up) take 20 ms off each; 0.8 s apart, more than two
+# passes, as the game reads at most one key a pass and flushes the rest.
 xdotool key --window "$wid" space
 sleep 3.2
 for key in Up Up Up; do
   xdotool key --window "$wid" "$key"
-  sleep 0.5
+  sleep 0.8
 done
 sleep 2.5
 for key in H H H; do
   xdotool key --window "$wid" "$key"
-  sleep 0.5
+  sleep 0.8
 done
 sleep 2.5
 xdotool key --window "$wid" Escape 2>/dev/null
