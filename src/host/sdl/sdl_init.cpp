@@ -1,5 +1,6 @@
 #include "host/sdl/sdl_init.hpp"
 
+#include <cstdlib>
 #include <mutex>
 
 namespace host::sdl {
@@ -8,7 +9,17 @@ namespace {
 std::mutex sdl_mutex;
 int users = 0;
 
+bool EnvSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Set before SDL starts any thread of its own: SDL2's hints take no lock.
 void SetHints() {
+  // Only the display server that is named is tried: with a stale DISPLAY, SDL
+  // would go on to Wayland, whose library complains on standard error.
+  if (EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (EnvSet("WAYLAND_DISPLAY") && !EnvSet("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
   // Ctrl+C and the other signals are the terminal's to handle.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Sharp pixels: nearest neighbour whenever a texture is scaled.
