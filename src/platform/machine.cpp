@@ -10,8 +10,11 @@ Machine* current_machine = nullptr;
 // Lag beyond which the clock gives up catching up (a debugger, a suspended
 // laptop) and continues from the host's time instead of bursting.
 constexpr std::int64_t kResyncAfterMs = 100;
-// Input queries without time passing before the machine idles for 1 ms.
+// Input queries without time passing before the machine idles, and for how
+// long at most. The wait ends as soon as input arrives, so only the number of
+// wake-ups changes, not what the program sees.
 constexpr int kQueriesBeforeIdling = 64;
+constexpr int kIdleWaitMs = 5;
 
 }  // namespace
 
@@ -43,7 +46,7 @@ void Machine::DelayMs(int ms) {
 void Machine::NoteInputQuery() {
   if (++queries_without_time_ >= kQueriesBeforeIdling) {
     queries_without_time_ = 0;
-    host_.WaitForEvent(1);
+    host_.WaitForEvent(kIdleWaitMs);
     // Waiting for input is real time: the program is where the host's clock is.
     const std::int64_t now = host_.NowMs();
     if (now > deadline_ms_) deadline_ms_ = now;

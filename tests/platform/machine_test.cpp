@@ -33,8 +33,8 @@ TEST(Machine, PollingWithoutDelayIdlesInTheHostInsteadOfSpinning) {
       [] {
         long polls = 0;
         while (!pc::KeyWaiting()) ++polls;
-        // Time passes only by idling: about 1 ms per 64 queries.
-        if (polls < 1999 * 64 || polls > 2001 * 64) pc::ExitProgram(1);
+        // Time passes only by idling: up to 5 ms per 64 queries.
+        if (polls < 400 * 64 - 64 || polls > 400 * 64 + 64) pc::ExitProgram(1);
         pc::ExitProgram(pc::ReadKeyChar());
       },
       std::move(options));

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "host/posix/posix_clock.hpp"
 #include "host/terminal/screen_lines.hpp"
 
 namespace host {
@@ -26,7 +27,7 @@ PlainTerminal::PlainTerminal(ColourDepth line_colours) : line_colours_(line_colo
 
 void PlainTerminal::WaitForEvent(int max_ms) {
   pollfd input{STDIN_FILENO, POLLIN, 0};
-  ::poll(&input, stdin_open_ ? 1 : 0, max_ms);
+  if (::poll(&input, stdin_open_ ? 1 : 0, max_ms) > 0) input_ready_ = true;
 }
 
 void PlainTerminal::Pump(std::vector<InputEvent>& events) {
@@ -34,6 +35,12 @@ void PlainTerminal::Pump(std::vector<InputEvent>& events) {
     quit_signal = 0;
     events.push_back(InputEvent::Quit());
   }
+  // The machine pumps on every input query, many times a millisecond; standard
+  // input is looked at once a millisecond, or at once when a wait saw input.
+  const std::int64_t now_ms = MonotonicNowMs();
+  if (!input_ready_ && now_ms == last_read_ms_) return;
+  input_ready_ = false;
+  last_read_ms_ = now_ms;
   while (stdin_open_) {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     if (::poll(&input, 1, 0) <= 0) break;

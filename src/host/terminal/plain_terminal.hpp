@@ -25,6 +25,8 @@ class PlainTerminal : public Terminal {
  private:
   ColourDepth line_colours_;
   bool stdin_open_ = true;
+  bool input_ready_ = false;
+  std::int64_t last_read_ms_ = -1;
 };
 
 }  // namespace host
