@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_binary_file.hpp"
 #include "platform/pc.hpp"
 
 namespace palominka {
@@ -33,18 +34,15 @@ std::uint64_t LogoPixelArrayPosition(std::uint64_t program_file_size) {
 }
 
 void DrawLogo(std::int16_t x, std::int16_t y) {
-  const std::string path = pc::ProgramPath();
-  host::Files& files = pc::Files();
-  int handle = 0;
-  FailOnError(files.Open(path, host::Files::Mode::kRead, &handle), path);
+  pc::BinaryFile file;
+  pc::OpenBinaryFile(file, pc::ProgramPath());
   // A fresh, zeroed buffer on every call: bytes that the read does not deliver
   // paint as index 0.
   std::vector<std::uint8_t> buffer(kLogoFileSize, 0);
-  FailOnError(files.Seek(handle, LogoPixelArrayPosition(ProgramFileSize())), path);
+  pc::SeekBinaryFile(file, LogoPixelArrayPosition(ProgramFileSize()));
   // The count delivered is not looked at, as the game never did.
-  std::size_t delivered = 0;
-  FailOnError(files.Read(handle, buffer.data(), kLogoPixelArraySize, &delivered), path);
-  FailOnError(files.Close(handle), path);
+  pc::BlockRead(file, buffer.data(), kLogoPixelArraySize);
+  pc::CloseBinaryFile(file);
 
   // Stored row 0 is the bottom row of the picture.
   for (int row = 0; row < kLogoRows; ++row) {
