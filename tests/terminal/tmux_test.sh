@@ -484,9 +484,12 @@ case_probe_error_report() {
 case_probe_quit_signals_ignored() {
   start 80 25 tmux-256color "" "$probe" deaf
   wait_for_full_screen_text "probe ready"
+  # A signal sent while the same one is still pending merges with it: give the
+  # program time to take each one before the next.
   kill -TERM "$(pid)"
+  sleep 0.5
   kill -TERM "$(pid)"
-  sleep 0.3
+  sleep 0.5
   running || fail "two quit signals ended a program that had not seen the first"
   kill -TERM "$(pid)"
   expect_restored
