@@ -15,6 +15,7 @@
 
 #include "host/posix/posix_clock.hpp"
 #include "host/sdl/sdl_display.hpp"
+#include "platform/graphics_adapter.hpp"
 
 namespace {
 
@@ -58,24 +59,9 @@ int main(int argc, char** argv) {
   if (graphics) {
     view.mode = ScreenView::Mode::kGraphics;
     view.pixels = pixels.data();
-    const std::array<host::Rgb, 16> palette = {{
-        {0x00, 0xAA, 0xAA},
-        {0x00, 0x00, 0xAA},
-        {0x00, 0xAA, 0x00},
-        {0x00, 0xAA, 0xAA},
-        {0xAA, 0x00, 0x00},
-        {0xAA, 0x00, 0xAA},
-        {0xAA, 0x55, 0x00},
-        {0xAA, 0xAA, 0xAA},
-        {0x55, 0x55, 0x55},
-        {0x55, 0x55, 0xFF},
-        {0x55, 0xFF, 0x55},
-        {0x55, 0xFF, 0xFF},
-        {0xFF, 0x55, 0x55},
-        {0xFF, 0x55, 0xFF},
-        {0xFF, 0xFF, 0x55},
-        {0xFF, 0xFF, 0xFF},
-    }};
+    // The PC colours, with index 0 showing cyan as SetBkColor (3) would make it.
+    std::array<host::Rgb, 16> palette = pc::StandardPalette();
+    palette[0] = pc::StandardPalette()[3];
     view.palette = palette;
   } else {
     view.mode = ScreenView::Mode::kText;
