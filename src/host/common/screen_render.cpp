@@ -1,11 +1,11 @@
-#include "host/sdl/screen_render.hpp"
+#include "host/common/screen_render.hpp"
 
 #include <algorithm>
 #include <vector>
 
 #include "fonts/pc_fonts.hpp"
 
-namespace host::sdl {
+namespace host::common {
 namespace {
 
 constexpr Rgb kTextColours[16] = {
@@ -90,9 +90,9 @@ void RenderText(const ScreenView& text, BlinkPhase phase, std::uint32_t* out, in
   }
 }
 
-}  // namespace host::sdl
+}  // namespace host::common
 
-namespace host::sdl {
+namespace host::common {
 
 Region ChangedRegion(const std::uint32_t* a, const std::uint32_t* b, int width, int height) {
   int top = -1, bottom = -1, left = width, right = -1;
@@ -158,4 +158,4 @@ Region ScaleNearest(const std::uint32_t* src, int src_w, int src_h, Region sourc
   return {box.x + dx0, box.y + dy0, dx1 - dx0, dy1 - dy0};
 }
 
-}  // namespace host::sdl
+}  // namespace host::common
