@@ -57,10 +57,11 @@ void PlayOneGame() {
 }  // namespace
 
 void ProgramMain() {
+  // Closing the window, Ctrl+C or a signal leave the program the way ESC does,
+  // from the first instruction on.
+  pc::CurrentMachine().SetQuitHandler([] { QuitProgram(); });
   ZeroFillGlobals();
   ToolkitStartup();
-  // Closing the window or Ctrl+C leave the program the way ESC does.
-  pc::CurrentMachine().SetQuitHandler([] { QuitProgram(); });
   FindProgramDir();
   g.mousePresent = DetectMouse();
   g.clickPending = false;

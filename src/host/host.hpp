@@ -124,6 +124,11 @@ class Host {
   // Shows `screen`. A host may decline (too soon after the last present); it
   // returns false then and is asked again at the next pump.
   virtual bool Present(const ScreenView& screen) = 0;
+  // Whether plain line output reaches the player. A host that has a window but
+  // no terminal anyone reads (started from a desktop launcher) says no: the
+  // program's text screen is then the window from the first line on, as the
+  // DOS screen was.
+  virtual bool LineOutputSeen() { return true; }
   // Plain line output (code page 437 bytes, '\n' ends a line) written while
   // nothing full-screen has happened yet.
   virtual void WriteLineOutput(std::string_view cp437_bytes) = 0;

@@ -126,6 +126,7 @@ int RunProgram(host::Host& host, const MachineOptions& options, void (*program)(
   Machine* previous = current_machine;
   current_machine = &machine;
   int code = 0;
+  if (!host.LineOutputSeen()) machine.MarkTextFullScreen();
   try {
     program();
   } catch (const ProgramExit& exit) {

@@ -54,6 +54,10 @@ bool NativeHost::Present(const ScreenView& screen) {
   return true;
 }
 
+bool NativeHost::LineOutputSeen() {
+  return terminal_.Watched() || !WindowAvailable();
+}
+
 void NativeHost::Finish(const ScreenView& last_text_screen, bool text_screen_used) {
   if (display_ != nullptr) display_->Close();
   terminal_.Finish(last_text_screen, text_screen_used);

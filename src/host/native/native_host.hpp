@@ -26,6 +26,7 @@ class NativeHost : public Host {
   bool OpenGraphics() override;
   void CloseGraphics() override {}
   bool Present(const ScreenView& screen) override;
+  bool LineOutputSeen() override;
   void WriteLineOutput(std::string_view cp437_bytes) override { terminal_.WriteLines(cp437_bytes); }
   void WriteErrorOutput(std::string_view text) override { terminal_.WriteError(text); }
   void Tone(std::int64_t at_ms, int frequency_hz) override { speaker_.Tone(at_ms, frequency_hz); }
