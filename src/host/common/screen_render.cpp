@@ -1,4 +1,4 @@
-#include "host/sdl/screen_render.hpp"
+#include "host/common/screen_render.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "base/pc_palette.hpp"
 #include "fonts/pc_fonts.hpp"
 
-namespace host::sdl {
+namespace host::common {
 namespace {
 
 // A VGA frame in text mode lasts 1/70.086 s; the blink counters count frames.
@@ -84,9 +84,9 @@ void RenderText(const ScreenView& text, BlinkPhase phase, std::uint32_t* out, in
   }
 }
 
-}  // namespace host::sdl
+}  // namespace host::common
 
-namespace host::sdl {
+namespace host::common {
 
 Region ChangedRegion(const std::uint32_t* a, const std::uint32_t* b, int width, int height) {
   int top = -1, bottom = -1, left = width, right = -1;
@@ -152,4 +152,4 @@ Region ScaleNearest(const std::uint32_t* src, int src_w, int src_h, Region sourc
   return {box.x + dx0, box.y + dy0, dx1 - dx0, dy1 - dy0};
 }
 
-}  // namespace host::sdl
+}  // namespace host::common
