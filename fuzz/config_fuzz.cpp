@@ -13,7 +13,7 @@
 #include "game/game_state.hpp"
 #include "game/scoring.hpp"
 #include "host/files.hpp"
-#include "host/sim/sim_host.hpp"
+#include "app/run_simulated.hpp"
 #include "platform/pc.hpp"
 #include "startup/config.hpp"
 #include "startup/parse_number.hpp"
