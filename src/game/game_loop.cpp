@@ -61,6 +61,7 @@ void ProgramMain() {
   // from the first instruction on.
   pc::CurrentMachine().SetQuitHandler([] { QuitProgram(); });
   ZeroFillGlobals();
+  HandleVersionOption();
   ToolkitStartup();
   FindProgramDir();
   g.mousePresent = DetectMouse();

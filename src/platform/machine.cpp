@@ -90,6 +90,13 @@ void Machine::MarkTextFullScreen() {
   showing_graphics = false;
 }
 
+void Machine::StartOnTextScreen() {
+  MarkTextFullScreen();
+  console.dirty = true;
+  PresentIfChanged();
+  deadline_ms_ = host_.NowMs();
+}
+
 host::ScreenView Machine::TextView() const {
   host::ScreenView view;
   view.mode = host::ScreenView::Mode::kText;
@@ -126,7 +133,7 @@ int RunProgram(host::Host& host, const MachineOptions& options, void (*program)(
   Machine* previous = current_machine;
   current_machine = &machine;
   int code = 0;
-  if (!host.LineOutputSeen()) machine.MarkTextFullScreen();
+  if (!host.LineOutputSeen()) machine.StartOnTextScreen();
   try {
     program();
   } catch (const ProgramExit& exit) {

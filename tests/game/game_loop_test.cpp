@@ -63,14 +63,10 @@ TEST(GameLoop, QuitRequestAtAnyMomentEndsWithTheBanner) {
     std::int64_t at_ms;
   };
   const Case cases[] = {
-      {"at the first instruction", {"/u"}, 0},
-      {"during the notice", {"/u"}, 1},
-      {"during the notice", {"/u"}, 100},
-      {"during the notice", {"/u"}, 300},
-      {"at the end of the notice", {"/u"}, 499},
-      {"as the title screen opens", {}, 500},
-      {"on the title screen", {}, 3000},
-      {"at the first wait", {"/u"}, 800},
+      {"at the first instruction", {"/u"}, 0},   {"during the notice", {"/u"}, 1},
+      {"during the notice", {"/u"}, 100},        {"during the notice", {"/u"}, 300},
+      {"at the end of the notice", {"/u"}, 499}, {"as the title screen opens", {}, 500},
+      {"on the title screen", {}, 3000},         {"at the first wait", {"/u"}, 800},
       {"while the reels spin", {"/u"}, 4000},
   };
   for (const Case& c : cases) {

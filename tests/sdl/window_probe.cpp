@@ -5,10 +5,13 @@
 //   key CHARACTER SCAN     buttons BITS     quit
 //
 // It ends on a quit request or after 60 s; "ready" is printed once the picture
-// was handed over. Exit code 77 when there is no display.
+// was handed over. Exit code 77 when there is no display. It takes its
+// character type from the environment's locale, as the program does when it
+// runs in a terminal.
 
 #include <array>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -32,6 +35,7 @@ void Put(std::vector<TextCell>& cells, int column, int row, const char* text, st
 
 int main(int argc, char** argv) {
   const bool graphics = argc > 1 && std::strcmp(argv[1], "graphics") == 0;
+  std::setlocale(LC_CTYPE, "");
   host::SdlDisplay display;
   if (!display.Available()) {
     std::puts("no display");

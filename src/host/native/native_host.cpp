@@ -1,5 +1,7 @@
 #include "host/native/native_host.hpp"
 
+#include <cstdlib>
+
 #include "host/posix/posix_clock.hpp"
 
 namespace host {
@@ -39,7 +41,23 @@ bool NativeHost::HasMouse() {
 }
 
 int NativeHost::DetectDisplay() {
-  return WindowAvailable() ? 9 : 0;
+  if (WindowAvailable()) return 9;
+  HintIfNoDisplayServer();
+  return 0;
+}
+
+// The program's own message about the missing graphics card is Slovak and on
+// the text screen; a Linux player also learns the reason, where errors go.
+void NativeHost::HintIfNoDisplayServer() {
+  const auto named = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  if (hinted_ || named("DISPLAY") || named("WAYLAND_DISPLAY")) return;
+  hinted_ = true;
+  terminal_.WriteError(
+      "palominka: no display server is named (DISPLAY and WAYLAND_DISPLAY are unset), so the "
+      "game's window cannot open\n");
 }
 
 bool NativeHost::OpenGraphics() {

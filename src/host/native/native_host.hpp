@@ -37,6 +37,7 @@ class NativeHost : public Host {
 
  private:
   bool WindowAvailable() { return display_ != nullptr && display_->Available(); }
+  void HintIfNoDisplayServer();
 
   std::string program_path_;
   std::vector<std::string> arguments_;
@@ -44,6 +45,7 @@ class NativeHost : public Host {
   Terminal& terminal_;
   Speaker& speaker_;
   PosixFiles files_;
+  bool hinted_ = false;
 };
 
 }  // namespace host

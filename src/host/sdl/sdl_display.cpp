@@ -18,6 +18,7 @@
 #include "host/posix/posix_clock.hpp"
 #include "host/sdl/sdl_init.hpp"
 #include "host/sdl/sdl_keys.hpp"
+#include "host/sdl/x11_window.hpp"
 
 namespace host {
 namespace {
@@ -40,6 +41,14 @@ std::int64_t NowUs() {
 bool EnvSet(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
+}
+
+// PALOMINKA_SCALE=stretch fills the window or the screen at 4:3 by any factor;
+// by default the picture keeps whole-number scales.
+common::Scaling ScalingFromEnvironment() {
+  const char* value = std::getenv("PALOMINKA_SCALE");
+  return value != nullptr && std::string_view(value) == "stretch" ? common::Scaling::kStretch
+                                                                  : common::Scaling::kWholeNumber;
 }
 
 // How the picture reaches the screen. Normally it is scaled here, straight
@@ -127,6 +136,7 @@ class SdlDisplay::Impl {
   bool OpenWindow();
   void DestroyWindow();
   void Handle(const SDL_Event& event);
+  void ToggleFullscreen();
   void Deliver(const InputEvent& event);
   void SetButton(std::uint8_t bit, bool down);
   int WaitTimeoutMs();
@@ -170,7 +180,12 @@ class SdlDisplay::Impl {
   std::int64_t last_present_us_ = 0;
   std::atomic<std::int64_t> refresh_period_us_{1000000 / 60};
   std::uint8_t buttons_ = 0;
+  const common::Scaling scaling_ = ScalingFromEnvironment();
   bool fullscreen_ = false;
+  // Fullscreen made by covering the screen with the window, where no window
+  // manager would act on the request; the window's place to go back to.
+  bool covering_screen_ = false;
+  SDL_Rect windowed_{};
 };
 
 bool SdlDisplay::Impl::Available() {
@@ -326,6 +341,7 @@ bool SdlDisplay::Impl::OpenWindow() {
                              kFrameWidth * scale, kFrameHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
+  sdl::WritePlainWindowName(window_, "Palominka");
   use_surface_ = UseWindowSurface(window_);
   if (!use_surface_) {
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -419,11 +435,7 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
           Deliver(InputEvent::Key(key.key));
           break;
         case sdl::KeyDown::Action::kToggleFullscreen:
-          if (event.key.repeat == 0 && window_ != nullptr) {
-            fullscreen_ = !fullscreen_;
-            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            redraw_ = true;
-          }
+          if (event.key.repeat == 0 && window_ != nullptr) ToggleFullscreen();
           break;
         case sdl::KeyDown::Action::kQuit:
           if (event.key.repeat == 0) Deliver(InputEvent::Quit());
@@ -459,6 +471,31 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
     }
     default:
       break;
+  }
+}
+
+void SdlDisplay::Impl::ToggleFullscreen() {
+  fullscreen_ = !fullscreen_;
+  redraw_ = true;
+  if (fullscreen_ && !sdl::FullscreenRequestsHonoured(window_)) {
+    // SDL would take the window for the screen's size while it stays as it
+    // is: the window covers the screen itself instead.
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) != 0) {
+      fullscreen_ = false;
+      return;
+    }
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    covering_screen_ = true;
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+  } else if (covering_screen_) {
+    covering_screen_ = false;
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  } else {
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   }
 }
 
@@ -521,7 +558,7 @@ void SdlDisplay::Impl::Render() {
 bool SdlDisplay::Impl::DrawOnSurface(int height) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return false;
-  const common::Rect fit = common::FitFourThree(surface->w, surface->h);
+  const common::Rect fit = common::PictureBox(surface->w, surface->h, scaling_);
   const common::Region box{fit.x, fit.y, fit.w, fit.h};
   const bool whole = redraw_ || height != shown_height_ || box != shown_box_;
   const common::Region changed =
@@ -546,7 +583,7 @@ bool SdlDisplay::Impl::DrawWithRenderer(int height) {
   if (SDL_UpdateTexture(texture, nullptr, pixels_.data(), kFrameWidth * 4) != 0) return false;
   int width = 0, output_height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &output_height);
-  const common::Rect box = common::FitFourThree(width, output_height);
+  const common::Rect box = common::PictureBox(width, output_height, scaling_);
   const SDL_Rect target{box.x, box.y, box.w, box.h};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);

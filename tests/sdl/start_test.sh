@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The first half second of the real program started as a desktop launcher
+# starts it (a display, no terminal on standard input or output): its window
+# opens in text mode with the start-up notice, before the title screen, and a
+# quit request during the notice ends it with the closing banner and exit
+# code 0.
+#
+#   start_test.sh PALOMINKA WINDOW_PROBE SOUND_NOTES CLOSE_WINDOW FIRST_WAIT_FRAME NOTICE_FRAME
+
+source "$(dirname "$0")/xvfb.sh"
+require_x_tools
+program=$1
+notice_frame=$6
+
+start_xvfb 1400x1100
+mkdir "$work/game"
+cp "$program" "$work/game/palominka"
+
+# launch ARGS...: the program as a launcher starts it; sets game_pid.
+launch() {
+  (cd "$work/game" && exec timeout 60 ./palominka "$@") </dev/null >"$work/stdout" 2>"$work/stderr" &
+  game_pid=$!
+  started+=("$game_pid")
+}
+
+# ---------------------------------------------------------------------------
+echo "== the notice stands in the window before the title screen"
+"$notice_frame" "$work/game/palominka" "$work/notice.ppm" 1280 960 ||
+  fail "the machine model's notice screen could not be made"
+# Text mode at 1280 x 960; its first three rows (the empty line and the
+# notice's two) are the window's first 115 pixel rows, the cursor below them.
+convert "$work/notice.ppm" -crop 1280x115+0+0 +repage "$work/notice-top.png"
+launch /s
+# Looked for far more often than wait_for_window does: the notice stands for
+# half a second only.
+wid=""
+for attempt in $(seq 1000); do
+  wid=$(xdotool search --onlyvisible --name '^Palominka$' 2>/dev/null | head -1)
+  [ -n "$wid" ] && break
+  sleep 0.01
+done
+[ -n "$wid" ] || fail "no window called Palominka appeared"
+window_geometry "$wid"
+[ "$win_w" = 1280 ] && [ "$win_h" = 960 ] || fail "window is ${win_w}x${win_h}"
+# The program is held still for each look, so that the title screen cannot
+# begin between the screenshot and the check.
+found=""
+for attempt in $(seq 50); do
+  kill -STOP "$game_pid"
+  screenshot notice
+  convert "$work/notice.png" -crop "1280x115+${win_x}+${win_y}" +repage "$work/window-top.png"
+  differing=$(compare -metric AE "$work/window-top.png" "$work/notice-top.png" null: 2>&1)
+  # Below the notice (from text row 5 on) nothing of the title screen yet.
+  below=$(convert "$work/notice.png" -crop "1280x806+${win_x}+$((win_y + 154))" +repage \
+    -format "%k %[hex:p{0,0}]" info:)
+  kill -CONT "$game_pid"
+  if [ "$differing" = 0 ]; then
+    [[ "$below" == "1 000000"* ]] || fail "the title screen began before the notice was seen"
+    found=yes
+    break
+  fi
+  sleep 0.02
+done
+[ -n "$found" ] || fail "the notice never stood in the window ($differing pixels differ)"
+[ ! -s "$work/stdout" ] || fail "the notice went to standard output too: $(cat "$work/stdout")"
+kill -TERM "$game_pid"
+wait "$game_pid" || fail "ended with $? after SIGTERM"
+
+echo "== SIGTERM during the notice: the closing banner and exit code 0"
+for at in 0.1 0.3; do
+  launch /s
+  sleep "$at"
+  kill -TERM "$game_pid"
+  wait "$game_pid"
+  code=$?
+  [ "$code" = 0 ] || fail "SIGTERM at $at s: exit code $code; standard error: $(cat "$work/stderr")"
+  grep -q "^Palominka v.3.1 " "$work/stdout" ||
+    fail "SIGTERM at $at s: no closing banner: $(cat "$work/stdout")"
+  ! grep -q $'\e' "$work/stdout" || fail "SIGTERM at $at s: an escape sequence on standard output"
+done
+
+echo "PASS"
