@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/files.hpp"
+#include "platform/dos_names.hpp"
 #include "platform/pc.hpp"
 
 namespace pc {
@@ -62,7 +63,7 @@ void WriteUnwritten(TextFile& file) {
 int OpenTextFile(TextFile& file, const std::string& path) {
   file = TextFile{};
   file.path = path;
-  return Files().Open(path, host::Files::Mode::kRead, &file.handle);
+  return Files().Open(FindDosPath(path), host::Files::Mode::kRead, &file.handle);
 }
 
 std::string ReadTextLine(TextFile& file) {
@@ -88,7 +89,8 @@ void CreateTextFile(TextFile& file, const std::string& path) {
   file = TextFile{};
   file.path = path;
   file.created = true;
-  const int error = Files().Open(path, host::Files::Mode::kCreate, &file.handle);
+  // The entry `path` names, in whatever case it has, is the one replaced.
+  const int error = Files().Open(FindDosPath(path), host::Files::Mode::kCreate, &file.handle);
   if (error != host::dos_error::kNone) {
     file.handle = -1;
     FailWriting(file, error);

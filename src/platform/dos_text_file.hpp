@@ -7,6 +7,9 @@
 // A read error, or any error while a created file is written or closed, ends
 // the program with the run-time error report (pc::RunError), as the runtime did.
 //
+// Names are DOS names (dos_names.hpp): reading finds palom.dat as PALOM.DAT,
+// and creating replaces a PALOM.DAT instead of writing a second file beside it.
+//
 // Unlike DOS, a created file never replaces the old one half-written: the file
 // services put it in place only when it is closed complete, and a failure on the
 // way discards it, so the old file stays.

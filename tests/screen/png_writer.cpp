@@ -23,7 +23,7 @@ void AddChunk(std::string& png, const char* type, const std::string& data) {
 }  // namespace
 
 bool WritePng(const std::string& path, const Frame& frame,
-              const std::array<host::Rgb, 16>& palette) {
+              const std::array<base::Rgb, 16>& palette) {
   const int width = pc::kScreenWidth;
   const int height = pc::kScreenHeight;
   std::string png = "\x89PNG\r\n\x1a\n";
@@ -37,7 +37,7 @@ bool WritePng(const std::string& path, const Frame& frame,
   AddChunk(png, "IHDR", header);
 
   std::string colours;
-  for (const host::Rgb& c : palette) {
+  for (const base::Rgb& c : palette) {
     colours += static_cast<char>(c.r);
     colours += static_cast<char>(c.g);
     colours += static_cast<char>(c.b);

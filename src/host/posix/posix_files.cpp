@@ -1,10 +1,12 @@
 #include "host/posix/posix_files.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 #include <utility>
 
 namespace host {
@@ -120,6 +122,18 @@ int PosixFiles::FindSize(const std::string& path, std::uint64_t* size) {
   if (::stat(path.c_str(), &st) != 0) return DosErrorFromErrno(errno, false);
   *size = static_cast<std::uint64_t>(st.st_size);
   return dos_error::kNone;
+}
+
+std::vector<std::string> PosixFiles::EntryNames(const std::string& directory) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(dir);
+  return names;
 }
 
 }  // namespace host

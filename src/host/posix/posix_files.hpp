@@ -24,6 +24,7 @@ class PosixFiles : public Files {
   int Close(int handle) override;
   int Discard(int handle) override;
   int FindSize(const std::string& path, std::uint64_t* size) override;
+  std::vector<std::string> EntryNames(const std::string& directory) override;
 
  private:
   struct OpenFile {

@@ -37,6 +37,7 @@ class FaultyFiles : public host::Files {
   int Close(int handle) override;
   int Discard(int handle) override;
   int FindSize(const std::string& path, std::uint64_t* size) override;
+  std::vector<std::string> EntryNames(const std::string& directory) override;
 
  private:
   struct Fault {
