@@ -6,12 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/game_state.hpp"
 #include "game/scoring.hpp"
 #include "host/files.hpp"
-#include "host/sim/sim_host.hpp"
+#include "app/run_simulated.hpp"
 #include "platform/pc.hpp"
 #include "startup/config.hpp"
 #include "startup/parse_number.hpp"
@@ -48,6 +50,7 @@ class BytesFiles : public host::Files {
     *size = size_;
     return host::dos_error::kNone;
   }
+  std::vector<std::string> EntryNames(const std::string&) override { return {}; }
 
  private:
   const std::uint8_t* data_;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -35,6 +36,9 @@ class Files {
   virtual int Remove(const std::string& path) = 0;
   // The size recorded in the directory entry of `path`.
   virtual int FindSize(const std::string& path, std::uint64_t* size) = 0;
+  // The names of the entries of `directory` ("" for the current one), "." and
+  // ".." left out, in no particular order; none when it cannot be read.
+  virtual std::vector<std::string> EntryNames(const std::string& directory) = 0;
 };
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "platform/dos_text_file.hpp"
 
 #include "host/files.hpp"
+#include "platform/dos_names.hpp"
 #include "platform/pc.hpp"
 
 namespace pc {
@@ -57,7 +58,7 @@ void WriteUnwritten(TextFile& file) {
 int OpenTextFile(TextFile& file, const std::string& path) {
   file = TextFile{};
   file.path = path;
-  return Files().Open(path, host::Files::Mode::kRead, &file.handle);
+  return Files().Open(FindDosPath(path), host::Files::Mode::kRead, &file.handle);
 }
 
 std::string ReadTextLine(TextFile& file) {
@@ -82,7 +83,8 @@ bool TextEnded(TextFile& file) {
 void CreateTextFile(TextFile& file, const std::string& path) {
   file = TextFile{};
   file.path = path;
-  file.unfinished_path = path + std::string(kUnfinishedFileSuffix);
+  file.replaced_path = FindDosPath(path);
+  file.unfinished_path = file.replaced_path + std::string(kUnfinishedFileSuffix);
   const int error = Files().Open(file.unfinished_path, host::Files::Mode::kCreate, &file.handle);
   if (error != host::dos_error::kNone) FailWriting(file, error, false);
 }
@@ -103,7 +105,7 @@ void CloseTextFile(TextFile& file) {
     return;
   }
   if (close_error != host::dos_error::kNone) FailWriting(file, close_error, false);
-  const int rename_error = Files().Rename(file.unfinished_path, file.path);
+  const int rename_error = Files().Rename(file.unfinished_path, file.replaced_path);
   if (rename_error != host::dos_error::kNone) FailWriting(file, rename_error, false);
 }
 

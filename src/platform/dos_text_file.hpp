@@ -7,6 +7,9 @@
 // A read error, or any error while a created file is written or closed, ends
 // the program with the run-time error report (pc::RunError), as the runtime did.
 //
+// Names are DOS names (dos_names.hpp): reading finds palom.dat as PALOM.DAT,
+// and creating replaces a PALOM.DAT instead of writing a second file beside it.
+//
 // Unlike DOS, a created file never replaces the old one half-written: it is
 // written under a name beside it and renamed into place only once complete.
 
@@ -31,6 +34,7 @@ struct TextFile {
   std::size_t buffer_length = 0;
   bool data_ended = false;
   // Writing.
+  std::string replaced_path;  // the entry `path` names, in whatever case it has
   std::string unfinished_path;
   std::string unwritten;
 };

@@ -5,7 +5,7 @@
 //   palominka_guide_pictures --check FOLDER   exit code 0 when the pictures
 //                                             in FOLDER are these, pixel for pixel
 //
-// The window's pictures are what F12 saves at that moment (host::sdl::
+// The window's pictures are what F12 saves at that moment (host::common::
 // ScreenshotPng); the terminal's title screen is the same text screen drawn
 // with the Terminus console font in the PC's colours, as a terminal with 24-bit
 // colour shows it.
@@ -20,9 +20,9 @@
 #include "game/reels.hpp"
 #include "game/scoring.hpp"
 #include "game/whole_game.hpp"
+#include "host/common/screen_render.hpp"
+#include "host/common/screenshot.hpp"
 #include "host/png/png_encoder.hpp"
-#include "host/sdl/screen_render.hpp"
-#include "host/sdl/screenshot.hpp"
 #include "host/terminal/terminal_colours.hpp"
 #include "platform/machine.hpp"
 #include "support/png_reader.hpp"
@@ -47,7 +47,7 @@ void TakeAt(sim::SimOptions& options, const std::vector<Moment>& moments) {
   for (const auto& [at_ms, png] : moments)
     options.script.At(at_ms, [png] {
       const pc::Machine& m = pc::CurrentMachine();
-      *png = host::sdl::ScreenshotPng(m.showing_graphics ? m.GraphicsView() : m.TextView());
+      *png = host::common::ScreenshotPng(m.showing_graphics ? m.GraphicsView() : m.TextView());
     });
 }
 
@@ -57,8 +57,8 @@ std::string TerminalPicture(const host::ScreenView& text) {
   for (int row = 0; row < host::kTextRows; ++row)
     for (int column = 0; column < host::kTextColumns; ++column) {
       const host::TextCell cell = text.cells[row * host::kTextColumns + column];
-      const std::uint32_t fg = host::sdl::Argb(host::PcColourRgb(cell.attribute & 15));
-      const std::uint32_t bg = host::sdl::Argb(host::PcColourRgb(cell.attribute >> 4 & 7));
+      const std::uint32_t fg = host::common::Argb(host::PcColourRgb(cell.attribute & 15));
+      const std::uint32_t bg = host::common::Argb(host::PcColourRgb(cell.attribute >> 4 & 7));
       for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 8; ++x)
           argb[static_cast<std::size_t>((row * 16 + y) * kWidth + column * 8 + x)] =
@@ -91,7 +91,7 @@ bool MakePictures(std::vector<Picture>& pictures) {
   sim::SimOptions intro;
   intro.script.At(2500, [&] {
     const pc::Machine& m = pc::CurrentMachine();
-    title = host::sdl::ScreenshotPng(m.TextView());
+    title = host::common::ScreenshotPng(m.TextView());
     terminal_title = TerminalPicture(m.TextView());
   });
   intro.script.Key(2600, ' ');

@@ -245,6 +245,8 @@ class ProgramFileOnly : public host::Files {
     *size = listed_size;
     return Failure("find");
   }
+  // A directory that cannot be listed: names are taken as they are given.
+  std::vector<std::string> EntryNames(const std::string&) override { return {}; }
 
  private:
   int Failure(const std::string& operation) const {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl/screen_render.hpp"
+#include "host/common/screen_render.hpp"
 #include "platform/machine.hpp"
 #include "support/png_reader.hpp"
 #include "support/run_game.hpp"
@@ -37,9 +37,10 @@ Image Drawn(const TextScreen& screen) {
   view.cursor_column = screen.cursor_column;
   view.cursor_row = screen.cursor_row;
   view.cursor_visible = screen.cursor_visible;
-  std::vector<std::uint32_t> argb(host::sdl::kTextModeWidth * host::sdl::kTextModeHeight);
-  host::sdl::RenderText(view, host::sdl::BlinkPhase{}, argb.data(), host::sdl::kTextModeWidth);
-  Image image{host::sdl::kTextModeWidth, host::sdl::kTextModeHeight, {}};
+  std::vector<std::uint32_t> argb(host::common::kTextModeWidth * host::common::kTextModeHeight);
+  host::common::RenderText(view, host::common::BlinkPhase{}, argb.data(),
+                           host::common::kTextModeWidth);
+  Image image{host::common::kTextModeWidth, host::common::kTextModeHeight, {}};
   for (const std::uint32_t pixel : argb) image.rgb.push_back(pixel & 0xFFFFFF);
   return image;
 }

@@ -152,6 +152,25 @@ TEST(DefaultFile, WritesTheSixteenLinesAfterItsMessage) {
   }
 }
 
+// DOS had one palom.dat whatever the case of its name: /d replaces the file
+// that is there instead of writing a second one beside it.
+TEST(DefaultFile, ReplacesTheFileWhateverTheCaseOfItsName) {
+  for (const char* name : {"PALOM.DAT", "Palom.Dat"}) {
+    TempDir dir;
+    dir.Write(name, kOldFile);
+    sim::SimOptions options;
+    options.program_path = dir.ProgramPath();
+    options.arguments = {"/d"};
+    const sim::SimResult result = RunGame(std::move(options));
+    EXPECT_EQ(result.exit_code, 0);
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      entries.push_back(entry.path().filename().string());
+    EXPECT_EQ(entries, std::vector<std::string>{name});
+    EXPECT_EQ(dir.Read(name), kDefaultFile);
+  }
+}
+
 TEST(DefaultFile, AndHelpTheFirstOfThemDecides) {
   {
     TempDir dir;

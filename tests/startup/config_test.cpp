@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game_state.hpp"
@@ -121,9 +122,12 @@ struct Loaded {
   std::int16_t delay;
 };
 
-Loaded LoadFrom(const std::optional<std::string>& bytes) {
+// Reads `bytes` as palom.dat; `files` are written beside it first.
+Loaded LoadFrom(const std::optional<std::string>& bytes, const std::string& file_name = "palom.dat",
+                const std::vector<std::pair<std::string, std::string>>& files = {}) {
   TempDir dir;
-  if (bytes) dir.Write("palom.dat", *bytes);
+  for (const auto& [name, contents] : files) dir.Write(name, contents);
+  if (bytes) dir.Write(file_name, *bytes);
   sim::SimOptions options;
   options.program_path = dir.ProgramPath();
   const sim::SimResult result = RunOnMachine(
@@ -308,6 +312,34 @@ TEST(LoadConfigLineEnds, HoldAcrossEveryReadBoundary) {
     EXPECT_EQ(loaded.thresholds, kDefaultThresholdsReadBack) << length;
     EXPECT_EQ(loaded.delay, 301) << length;
   }
+}
+
+// A palom.dat carried over from a DOS disk has its name in capitals, or in
+// whatever case a copy tool gave it: DOS saw the same file under every case.
+TEST(LoadConfigFileName, IsFoundWhateverTheCaseOfItsLetters) {
+  const std::string ladder =
+      Join({"A", "0", "B", "10", "C", "20", "D", "30", "E", "40", "F", "50", "G", "60", "POK=3"});
+  const Loaded expected{{"A", "B", "C", "D", "E", "F", "G"}, {1, 11, 21, 31, 41, 51, 61}, 4, 300};
+  for (const char* name : {"palom.dat", "PALOM.DAT", "Palom.Dat", "pAlOm.dAt"}) {
+    const Loaded loaded = LoadFrom(ladder, name);
+    EXPECT_EQ(loaded.names, expected.names) << name;
+    EXPECT_EQ(loaded.thresholds, expected.thresholds) << name;
+    EXPECT_EQ(loaded.attempts, expected.attempts) << name;
+  }
+  // Names that only look alike are other files.
+  for (const char* name : {"palom.dat ", "palom.da", "palom_dat", "PALOM.DAT.new"}) {
+    EXPECT_EQ(LoadFrom(ladder, name).names, kDefaultNames) << name;
+  }
+}
+
+TEST(LoadConfigFileName, OfSeveralThatDifferInCaseTakesTheExactOneElseTheFirstInByteOrder) {
+  const std::string lower = Join({"lower"});
+  const std::string title = Join({"title"});
+  const std::string upper = Join({"upper"});
+  EXPECT_EQ(LoadFrom(lower, "palom.dat", {{"PALOM.DAT", upper}, {"Palom.Dat", title}}).names[0],
+            "lower");
+  EXPECT_EQ(LoadFrom(title, "Palom.Dat", {{"PALOM.DAT", upper}}).names[0], "upper");
+  EXPECT_EQ(LoadFrom(title, "Palom.Dat", {{"pALOM.DAT", lower}}).names[0], "title");
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
              "c27 c91 c49 c59"},
         Case{"UTF-8 characters of code page 437", "\xc3\xa9\xe2\x98\xba\xe2\x95\x90",
              "c130 c1 c205"},
+        Case{"the no-break space is the PC's 255", "\xc2\xa0", "c255"},
         Case{"a character outside code page 437 is dropped",
              "a\xe2\x82\xac"
              "b",

@@ -1,11 +1,13 @@
 #include "host/posix/posix_files.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 
 namespace host {
 
@@ -41,8 +43,9 @@ PosixFiles::~PosixFiles() {
 }
 
 int PosixFiles::Open(const std::string& path, Mode mode, int* handle) {
-  int fd = mode == Mode::kRead ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC)
-                               : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int fd = mode == Mode::kRead
+               ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC)
+               : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return DosErrorFromErrno(errno, mode == Mode::kCreate);
   if (mode == Mode::kRead) {
     // DOS opens no directories as files.
@@ -128,6 +131,18 @@ int PosixFiles::FindSize(const std::string& path, std::uint64_t* size) {
   if (::stat(path.c_str(), &st) != 0) return DosErrorFromErrno(errno, false);
   *size = static_cast<std::uint64_t>(st.st_size);
   return dos_error::kNone;
+}
+
+std::vector<std::string> PosixFiles::EntryNames(const std::string& directory) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(dir);
+  return names;
 }
 
 }  // namespace host

@@ -28,9 +28,6 @@ struct KeyDown {
 // A key going down (or repeating while held), with the modifiers held then.
 KeyDown MapKeyDown(SDL_Keycode key, Uint16 modifiers);
 
-// The code page 437 character for a Unicode character, 0 when it has none.
-std::uint8_t UnicodeToCp437(char32_t c);
-
 // The characters of typed text (UTF-8), each that code page 437 has.
 void MapTextInput(std::string_view utf8, std::vector<KeyStroke>& out);
 

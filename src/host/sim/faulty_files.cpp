@@ -91,4 +91,8 @@ int FaultyFiles::FindSize(const std::string& path, std::uint64_t* size) {
   return inner_.FindSize(path, size);
 }
 
+std::vector<std::string> FaultyFiles::EntryNames(const std::string& directory) {
+  return inner_.EntryNames(directory);
+}
+
 }  // namespace sim

@@ -39,6 +39,7 @@ class FaultyFiles : public host::Files {
   int Rename(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;
   int FindSize(const std::string& path, std::uint64_t* size) override;
+  std::vector<std::string> EntryNames(const std::string& directory) override;
 
  private:
   struct Fault {

@@ -1,19 +1,13 @@
-#include "host/sdl/screen_render.hpp"
+#include "host/common/screen_render.hpp"
 
 #include <algorithm>
 #include <vector>
 
+#include "base/pc_palette.hpp"
 #include "fonts/pc_fonts.hpp"
 
-namespace host::sdl {
+namespace host::common {
 namespace {
-
-constexpr Rgb kTextColours[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-};
 
 // A VGA frame in text mode lasts 1/70.086 s; the blink counters count frames.
 constexpr double kVgaFrameMs = 1000.0 / 70.086;
@@ -26,7 +20,7 @@ std::int64_t BlinkStep(std::int64_t ms) {
 }  // namespace
 
 Rgb TextColour(int index) {
-  return kTextColours[index & 15];
+  return base::PcColour(index);
 }
 
 BlinkPhase BlinkPhaseAt(std::int64_t ms) {
@@ -90,9 +84,9 @@ void RenderText(const ScreenView& text, BlinkPhase phase, std::uint32_t* out, in
   }
 }
 
-}  // namespace host::sdl
+}  // namespace host::common
 
-namespace host::sdl {
+namespace host::common {
 
 Region ChangedRegion(const std::uint32_t* a, const std::uint32_t* b, int width, int height) {
   int top = -1, bottom = -1, left = width, right = -1;
@@ -158,4 +152,4 @@ Region ScaleNearest(const std::uint32_t* src, int src_w, int src_h, Region sourc
   return {box.x + dx0, box.y + dy0, dx1 - dx0, dy1 - dy0};
 }
 
-}  // namespace host::sdl
+}  // namespace host::common

@@ -1,14 +1,14 @@
 // Where the 4:3 picture goes in windows of any shape, and the default size.
 
-#include "host/sdl/letterbox.hpp"
+#include "host/common/letterbox.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using host::sdl::FitFourThree;
-using host::sdl::Rect;
-using host::sdl::WholeScaleThatFits;
+using host::common::FitFourThree;
+using host::common::Rect;
+using host::common::WholeScaleThatFits;
 
 TEST(Letterbox, KeepsFourToThreeCentredWithBars) {
   struct Case {

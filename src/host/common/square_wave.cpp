@@ -1,10 +1,10 @@
-#include "host/sdl/square_wave.hpp"
+#include "host/common/square_wave.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-namespace host::sdl {
+namespace host::common {
 namespace {
 
 constexpr int kTimerClockHz = 1193180;
@@ -139,4 +139,4 @@ void SquareWave::Render(std::int16_t* out, int frames, std::int64_t now_us) {
   }
 }
 
-}  // namespace host::sdl
+}  // namespace host::common

@@ -1,7 +1,7 @@
 #pragma once
 // Where the 4:3 picture goes in a window of any size: pure arithmetic.
 
-namespace host::sdl {
+namespace host::common {
 
 struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
@@ -16,4 +16,4 @@ Rect FitFourThree(int width, int height);
 // (at least 1).
 int WholeScaleThatFits(int width, int height);
 
-}  // namespace host::sdl
+}  // namespace host::common

@@ -1,7 +1,7 @@
 // The pictures the window shows: text mode cell by cell, the cursor, blinking,
 // and the graphics frame through its palette.
 
-#include "host/sdl/screen_render.hpp"
+#include "host/common/screen_render.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 using host::Rgb;
 using host::ScreenView;
 using host::TextCell;
-using namespace host::sdl;
+using namespace host::common;
 
 constexpr std::uint32_t kBlack = 0xFF000000, kBlue = 0xFF0000AA, kYellow = 0xFFFFFF55,
                         kLightGrey = 0xFFAAAAAA, kWhite = 0xFFFFFFFF, kBrown = 0xFFAA5500;

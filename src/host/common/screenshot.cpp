@@ -1,11 +1,11 @@
-#include "host/sdl/screenshot.hpp"
+#include "host/common/screenshot.hpp"
 
 #include <vector>
 
+#include "host/common/screen_render.hpp"
 #include "host/png/png_encoder.hpp"
-#include "host/sdl/screen_render.hpp"
 
-namespace host::sdl {
+namespace host::common {
 
 std::string ScreenshotPng(const ScreenView& screen) {
   if (screen.mode == ScreenView::Mode::kGraphics)
@@ -16,4 +16,4 @@ std::string ScreenshotPng(const ScreenView& screen) {
   return png::EncodeArgb(kTextModeWidth, kTextModeHeight, pixels.data());
 }
 
-}  // namespace host::sdl
+}  // namespace host::common

@@ -1,7 +1,7 @@
 // Screenshots: the PNG bytes of what the window shows, the pictures folder the
 // xdg-user-dirs way, and numbered files that never overwrite anything.
 
-#include "host/sdl/screenshot.hpp"
+#include "host/common/screenshot.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/common/screen_render.hpp"
 #include "host/png/png_encoder.hpp"
 #include "host/posix/screenshot_files.hpp"
-#include "host/sdl/screen_render.hpp"
 #include "startup/temp_dir.hpp"
 #include "support/png_reader.hpp"
 
@@ -35,7 +35,7 @@ TEST(ScreenshotPng, GraphicsKeepTheFrameAndItsPalette) {
   for (int i = 0; i < 16; ++i)
     view.palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i * 16), 3,
                                                  static_cast<std::uint8_t>(255 - i)};
-  const std::string png = host::sdl::ScreenshotPng(view);
+  const std::string png = host::common::ScreenshotPng(view);
   const auto image = DecodePng(png);
   ASSERT_TRUE(image);
   ASSERT_EQ(image->width, 640);
@@ -44,7 +44,7 @@ TEST(ScreenshotPng, GraphicsKeepTheFrameAndItsPalette) {
     ASSERT_EQ(image->rgb[i], Rgb24(view.palette[pixels[i]])) << "pixel " << i;
   // Indexed colour, one byte a pixel: the PNG is the frame itself.
   EXPECT_EQ(png[25], 3);
-  EXPECT_EQ(host::sdl::ScreenshotPng(view), png) << "the same picture gives the same bytes";
+  EXPECT_EQ(host::common::ScreenshotPng(view), png) << "the same picture gives the same bytes";
 }
 
 TEST(ScreenshotPng, TextIsDrawnAsTheWindowDrawsItInItsLitPhase) {
@@ -56,16 +56,16 @@ TEST(ScreenshotPng, TextIsDrawnAsTheWindowDrawsItInItsLitPhase) {
   view.cursor_column = 5;
   view.cursor_row = 3;
   view.cursor_visible = true;
-  const auto image = DecodePng(host::sdl::ScreenshotPng(view));
+  const auto image = DecodePng(host::common::ScreenshotPng(view));
   ASSERT_TRUE(image);
   ASSERT_EQ(image->width, 640);
   ASSERT_EQ(image->height, 400);
   std::vector<std::uint32_t> lit(640 * 400);
-  host::sdl::RenderText(view, {true, true}, lit.data(), 640);
+  host::common::RenderText(view, {true, true}, lit.data(), 640);
   for (std::uint32_t& pixel : lit) pixel &= 0xFFFFFF;
   EXPECT_EQ(image->rgb, lit);
   std::vector<std::uint32_t> dark(640 * 400);
-  host::sdl::RenderText(view, {false, false}, dark.data(), 640);
+  host::common::RenderText(view, {false, false}, dark.data(), 640);
   for (std::uint32_t& pixel : dark) pixel &= 0xFFFFFF;
   EXPECT_NE(image->rgb, dark) << "the blinking glyph and the cursor show";
 }

@@ -7,7 +7,7 @@
 
 #include "host/host.hpp"
 
-namespace host::sdl {
+namespace host::common {
 
 inline constexpr int kTextModeWidth = kTextColumns * 8;  // 640
 inline constexpr int kTextModeHeight = kTextRows * 16;   // 400
@@ -50,9 +50,9 @@ void RenderTextCell(TextCell cell, bool blinking_on, std::uint32_t* out, int pit
 // and lit.
 void RenderText(const ScreenView& text, BlinkPhase phase, std::uint32_t* out, int pitch);
 
-}  // namespace host::sdl
+}  // namespace host::common
 
-namespace host::sdl {
+namespace host::common {
 
 // A rectangle of source pixels.
 struct Region {
@@ -73,4 +73,4 @@ Region ChangedRegion(const std::uint32_t* a, const std::uint32_t* b, int width, 
 Region ScaleNearest(const std::uint32_t* src, int src_w, int src_h, Region source_region,
                     std::uint32_t* dst, int dst_pitch, Region box);
 
-}  // namespace host::sdl
+}  // namespace host::common

@@ -2,7 +2,7 @@
 // the device's buffers, how drift between the clocks is taken out, and that
 // the wave is band-limited.
 
-#include "host/sdl/square_wave.hpp"
+#include "host/common/square_wave.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 
 namespace {
 
-using host::sdl::kFramesPerMs;
-using host::sdl::SpeakerPitchHz;
-using host::sdl::SquareWave;
+using host::common::kFramesPerMs;
+using host::common::SpeakerPitchHz;
+using host::common::SquareWave;
 
 constexpr std::int64_t kStartUs = 5'000'000;  // the monotonic time of the first device call
 

@@ -1,10 +1,10 @@
-#include "host/sdl/letterbox.hpp"
+#include "host/common/letterbox.hpp"
 
 #include <algorithm>
 
 #include "host/host.hpp"
 
-namespace host::sdl {
+namespace host::common {
 
 Rect FitFourThree(int width, int height) {
   if (width <= 0 || height <= 0) return {};
@@ -26,4 +26,4 @@ int WholeScaleThatFits(int width, int height) {
   return std::max(1, std::min(width / kFrameWidth, height / kFrameHeight));
 }
 
-}  // namespace host::sdl
+}  // namespace host::common

@@ -1,8 +1,12 @@
-#include "platform/cp437.hpp"
+#include "base/cp437.hpp"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
-namespace pc {
+#include "base/utf8.hpp"
+
+namespace base {
 namespace {
 
 // The glyphs of codes 0x00..0x1F: the pictures the PC's character generator
@@ -37,23 +41,11 @@ constexpr std::array<char32_t, 128> kHigh = {
 };
 // clang-format on
 
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
+// Code page 437 by glyph, sorted, for the way back.
+struct ReverseTable {
+  std::array<std::pair<char32_t, std::uint8_t>, 255> entries{};
+  ReverseTable();
+};
 
 }  // namespace
 
@@ -64,6 +56,22 @@ char32_t Cp437ToUnicode(std::uint8_t code) {
   return static_cast<char32_t>(code);
 }
 
+ReverseTable::ReverseTable() {
+  for (int code = 1; code < 255; ++code)
+    entries[static_cast<std::size_t>(code - 1)] = {Cp437ToUnicode(static_cast<std::uint8_t>(code)),
+                                                   static_cast<std::uint8_t>(code)};
+  entries[254] = {U'\u00A0', 255};
+  std::sort(entries.begin(), entries.end());
+}
+
+std::uint8_t UnicodeToCp437(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return static_cast<std::uint8_t>(c);
+  static const ReverseTable reverse;
+  const auto at = std::lower_bound(reverse.entries.begin(), reverse.entries.end(),
+                                   std::pair<char32_t, std::uint8_t>{c, 0});
+  return at != reverse.entries.end() && at->first == c ? at->second : 0;
+}
+
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 3);
@@ -71,4 +79,4 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
-}  // namespace pc
+}  // namespace base

@@ -9,8 +9,8 @@
 
 #include "host/host.hpp"
 
-namespace host::sdl {
+namespace host::common {
 
 std::string ScreenshotPng(const ScreenView& screen);
 
-}  // namespace host::sdl
+}  // namespace host::common

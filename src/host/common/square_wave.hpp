@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <deque>
 
-namespace host::sdl {
+namespace host::common {
 
 inline constexpr int kSampleRateHz = 48000;
 inline constexpr int kFramesPerMs = kSampleRateHz / 1000;
@@ -87,4 +87,4 @@ class SquareWave {
   int drift_steps_ = 0;
 };
 
-}  // namespace host::sdl
+}  // namespace host::common
