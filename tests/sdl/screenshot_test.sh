@@ -47,10 +47,11 @@ settle 0.5
 
 echo "== F12 at the title screen saves the text screen as the window draws it"
 press F12 1
+# The title bar tells it for a few seconds: look before anything slow runs.
+[ -n "$(timeout 3 xdotool search --name 'screenshot saved as palominka-0001.png' 2>/dev/null)" ] ||
+  fail "the title bar does not tell where the screenshot went"
 "$model_screenshot" "$work/game/palominka" title-screen "$shots/palominka-0001.png" ||
   fail "the first screenshot is not a title screen of the machine model"
-[ -n "$(timeout 5 xdotool search --name 'screenshot saved as palominka-0001.png' 2>/dev/null)" ] ||
-  fail "the title bar does not tell where the screenshot went"
 first_sum=$(md5sum <"$shots/palominka-0001.png")
 
 echo "== Print Screen too; the title screen went on, so the program saw no key"
