@@ -14,12 +14,12 @@
 #include <thread>
 #include <utility>
 
+#include "host/common/input_queue.hpp"
 #include "host/common/letterbox.hpp"
 #include "host/common/screen_render.hpp"
 #include "host/common/screenshot.hpp"
 #include "host/posix/posix_clock.hpp"
 #include "host/posix/screenshot_files.hpp"
-#include "host/sdl/input_queue.hpp"
 #include "host/sdl/sdl_init.hpp"
 #include "host/sdl/sdl_keys.hpp"
 
@@ -158,7 +158,7 @@ class SdlDisplay::Impl {
   bool close_requested_ = false;
   Picture pending_;
   std::uint64_t pictures_ = 0;
-  sdl::InputQueue input_;
+  common::InputQueue input_;
   std::atomic<bool> input_pending_{false};  // input_ holds an event
   std::atomic<bool> open_{false};           // state_ is kOpen
   std::vector<PresentRecord> records_;
