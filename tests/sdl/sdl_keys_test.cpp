@@ -34,8 +34,8 @@ Got Chr(std::uint8_t c) {
 Got Text() {  // the key's character comes as text
   return {Action::kKey, KeyMeaning::Nothing()};
 }
-Got Dropped() {  // a key the PC's keyboard service gives nothing for
-  return {Action::kKey, KeyMeaning::Nothing()};
+Got Screenshot() {
+  return {Action::kScreenshot, KeyMeaning::Nothing()};
 }
 Got Quit() {
   return {Action::kKey, KeyMeaning::Quit()};
@@ -84,7 +84,9 @@ TEST(SdlKeys, KeysGoingDown) {
       {"Alt+Enter", SDLK_RETURN, KMOD_LALT, {Action::kToggleFullscreen, {}}},
       {"Ctrl+C", SDLK_c, KMOD_LCTRL, Quit()},
       {"Ctrl+Break", SDLK_PAUSE, KMOD_RCTRL, Quit()},
-      {"F12 does not exist on the PC's keyboard service", SDLK_F12, KMOD_NONE, Dropped()},
+      {"F12: a screenshot, never a key for the program", SDLK_F12, KMOD_NONE, Screenshot()},
+      {"Shift+F12", SDLK_F12, KMOD_LSHIFT, Screenshot()},
+      {"Print Screen", SDLK_PRINTSCREEN, KMOD_NONE, Screenshot()},
       {"Alt+X", SDLK_x, KMOD_LALT, Ext(45)},
       {"AltGr+Q types what the layout puts there", SDLK_q, KMOD_RALT, Text()},
       {"AltGr on Windows comes with the left Ctrl", SDLK_q, KMOD_LCTRL | KMOD_RALT, Text()},

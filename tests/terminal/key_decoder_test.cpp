@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"enhanced-only keys give nothing: Ctrl+Up, Alt+Down, Ctrl+Delete",
              "\x1b[1;5A\x1b[1;3B\x1b[3;5~x", "c120"},
         Case{"rxvt's modified keys", "\x1bOc\x1b[a\x1b[5^\x1b[2$\x1b[25~", "e116 e72 e132 e82 e86"},
+        Case{"a modifier too large for any number is capped, not overflowed",
+             "\x1bO99999999999P\x1b[1;99999999999P", "e104 e104"},
         Case{"Shift+Tab", "\x1b[Z", "e15"},
         Case{"Alt+letter and Alt+digit",
              "\x1bx\x1bQ\x1b"

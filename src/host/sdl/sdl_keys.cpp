@@ -86,6 +86,7 @@ std::uint8_t ModifiersOf(Uint16 sdl) {
 KeyDown MapKeyDown(SDL_Keycode sdl_key, Uint16 sdl_modifiers, bool repeat) {
   const bool alt = (sdl_modifiers & KMOD_ALT) != 0;
   if (sdl_key == SDLK_F11) return {KeyDown::Action::kToggleFullscreen, {}};
+  if (sdl_key == SDLK_F12 || sdl_key == SDLK_PRINTSCREEN) return {KeyDown::Action::kScreenshot, {}};
   if ((sdl_key == SDLK_RETURN || sdl_key == SDLK_KP_ENTER) && alt)
     return {KeyDown::Action::kToggleFullscreen, {}};
   const Key key = KeyOf(sdl_key);

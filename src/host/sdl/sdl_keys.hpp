@@ -17,6 +17,7 @@ struct KeyDown {
     kNone,              // a key the program is not told about (a modifier alone)
     kKey,               // `key` goes to the program
     kToggleFullscreen,  // Alt+Enter, F11: the window's own
+    kScreenshot,        // F12, Print Screen: the window saves its picture
   };
   Action action = Action::kNone;
   KeyEvent key;

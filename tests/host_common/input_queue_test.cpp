@@ -1,15 +1,15 @@
 // Input handed from the window to the program: a button state is shown long
 // enough to be sampled; keys are never held back.
 
-#include "host/sdl/input_queue.hpp"
+#include "host/common/input_queue.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using host::InputEvent;
-using host::sdl::InputQueue;
-using host::sdl::kButtonHoldMs;
+using host::common::InputQueue;
+using host::common::kButtonHoldMs;
 
 std::vector<InputEvent> DrainAt(InputQueue& q, std::int64_t now_ms) {
   std::vector<InputEvent> out;

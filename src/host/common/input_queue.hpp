@@ -12,7 +12,7 @@
 
 #include "host/host.hpp"
 
-namespace host::sdl {
+namespace host::common {
 
 // The shortest time a button state is shown to the program.
 inline constexpr int kButtonHoldMs = 10;
@@ -32,4 +32,4 @@ class InputQueue {
   std::optional<std::int64_t> last_button_delivery_ms_;
 };
 
-}  // namespace host::sdl
+}  // namespace host::common

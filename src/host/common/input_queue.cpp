@@ -1,8 +1,8 @@
-#include "host/sdl/input_queue.hpp"
+#include "host/common/input_queue.hpp"
 
 #include <algorithm>
 
-namespace host::sdl {
+namespace host::common {
 
 void InputQueue::Push(const InputEvent& event) {
   (event.kind == InputEvent::Kind::kMouseButtons ? buttons_ : keys_).push_back(event);
@@ -31,4 +31,4 @@ void InputQueue::Clear() {
   buttons_.clear();
 }
 
-}  // namespace host::sdl
+}  // namespace host::common
