@@ -4,7 +4,6 @@
 
 #include "game/game_state.hpp"
 #include "game/scoring.hpp"
-#include "host/files.hpp"
 #include "platform/dos_text_file.hpp"
 #include "platform/pc.hpp"
 #include "startup/parse_number.hpp"
@@ -52,7 +51,7 @@ void FindProgramDir() {
 void LoadConfig() {
   g.spinDelayMs = kDefaultSpinDelayMs;
   pc::TextFile file;
-  if (pc::OpenTextFile(file, ConfigPath()) != host::dos_error::kNone) return;
+  if (pc::OpenTextFile(file, ConfigPath()) != pc::dos_error::kNone) return;
   auto& names = PrizeLadder.names;
   auto& thresholds = PrizeLadder.thresholds;
   for (int i = 1; i <= kPrizes; ++i) {
