@@ -35,6 +35,12 @@ class Files {
   virtual int Remove(const std::string& path) = 0;
   // The size recorded in the directory entry of `path`.
   virtual int FindSize(const std::string& path, std::uint64_t* size) = 0;
+  // Whether the user running the program may create files in `directory` ("" is
+  // the current one). A question, not an attempt: nothing is created.
+  virtual bool MayCreateIn(const std::string& directory) = 0;
+  // Creates `directory` and every missing directory above it, each readable by
+  // its owner only; a directory that is already there is no error.
+  virtual int MakeDirectories(const std::string& directory) = 0;
 };
 
 }  // namespace host

@@ -245,6 +245,8 @@ class ProgramFileOnly : public host::Files {
     *size = listed_size;
     return Failure("find");
   }
+  bool MayCreateIn(const std::string&) override { return false; }
+  int MakeDirectories(const std::string&) override { return host::dos_error::kAccessDenied; }
 
  private:
   int Failure(const std::string& operation) const {

@@ -41,8 +41,9 @@ PosixFiles::~PosixFiles() {
 }
 
 int PosixFiles::Open(const std::string& path, Mode mode, int* handle) {
-  int fd = mode == Mode::kRead ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC)
-                               : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int fd = mode == Mode::kRead
+               ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC)
+               : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return DosErrorFromErrno(errno, mode == Mode::kCreate);
   if (mode == Mode::kRead) {
     // DOS opens no directories as files.
@@ -128,6 +129,23 @@ int PosixFiles::FindSize(const std::string& path, std::uint64_t* size) {
   if (::stat(path.c_str(), &st) != 0) return DosErrorFromErrno(errno, false);
   *size = static_cast<std::uint64_t>(st.st_size);
   return dos_error::kNone;
+}
+
+bool PosixFiles::MayCreateIn(const std::string& directory) {
+  return ::access(directory.empty() ? "." : directory.c_str(), W_OK | X_OK) == 0;
+}
+
+int PosixFiles::MakeDirectories(const std::string& directory) {
+  // Each level from the top down; those already there are passed over.
+  for (std::size_t end = directory.find('/', 1);; end = directory.find('/', end + 1)) {
+    const std::string level = directory.substr(0, end);
+    if (!level.empty() && ::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST)
+      return DosErrorFromErrno(errno, true);
+    if (end == std::string::npos) break;
+  }
+  struct stat st {};
+  if (::stat(directory.c_str(), &st) != 0) return DosErrorFromErrno(errno, true);
+  return S_ISDIR(st.st_mode) ? dos_error::kNone : dos_error::kPathNotFound;
 }
 
 }  // namespace host

@@ -23,6 +23,8 @@ class PosixFiles : public Files {
   int Rename(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;
   int FindSize(const std::string& path, std::uint64_t* size) override;
+  bool MayCreateIn(const std::string& directory) override;
+  int MakeDirectories(const std::string& directory) override;
 
  private:
   struct OpenFile {
@@ -30,7 +32,7 @@ class PosixFiles : public Files {
     bool writing;
   };
   std::map<int, OpenFile> descriptors_;  // DOS-style handle -> open file
-  int next_handle_ = 5;             // 0..4 are the standard DOS handles
+  int next_handle_ = 5;                  // 0..4 are the standard DOS handles
 };
 
 }  // namespace host

@@ -27,6 +27,10 @@ class FaultyFiles : public host::Files {
   // Closing a file opened for writing fails with `error` (the file is closed all the same).
   FaultyFiles& FailCloseAfterWriting(int error);
   FaultyFiles& FailRename(int error);
+  // No directory is one the user may create files in, as for a player who
+  // cannot write the program's directory (root may write anywhere).
+  FaultyFiles& RefuseCreatingFiles();
+  FaultyFiles& FailMakeDirectories(int error);
 
   // Every path opened, in order, whatever the outcome.
   const std::vector<std::string>& opened() const { return opened_; }
@@ -39,6 +43,8 @@ class FaultyFiles : public host::Files {
   int Rename(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;
   int FindSize(const std::string& path, std::uint64_t* size) override;
+  bool MayCreateIn(const std::string& directory) override;
+  int MakeDirectories(const std::string& directory) override;
 
  private:
   struct Fault {
@@ -53,6 +59,8 @@ class FaultyFiles : public host::Files {
   std::optional<Fault> write_fault_;
   std::optional<int> close_error_;
   std::optional<int> rename_error_;
+  bool refuse_creating_ = false;
+  std::optional<int> make_directories_error_;
   std::size_t bytes_read_ = 0;
   std::size_t bytes_written_ = 0;
   std::vector<int> writing_handles_;
