@@ -81,9 +81,9 @@ int Ensure(const char* bmp_path, const char* program_path) {
   std::string error;
   if (!ReadLogo(bmp_path, logo, error)) return Fail(error);
   if (!ReadFile(program_path, program)) return Fail(std::string("cannot read ") + program_path);
-  const bool ends_with_logo =
-      program.size() >= logo.size() &&
-      std::equal(logo.begin(), logo.end(), program.end() - static_cast<std::ptrdiff_t>(logo.size()));
+  const bool ends_with_logo = program.size() >= logo.size() &&
+                              std::equal(logo.begin(), logo.end(),
+                                         program.end() - static_cast<std::ptrdiff_t>(logo.size()));
   return ends_with_logo ? 0 : Append(bmp_path, program_path);
 }
 
