@@ -7,6 +7,7 @@
 #
 #   install_test.sh BUILD_DIR PALOMINKA FIRST_WAIT_FRAME ICON_64_PNG
 source "$(dirname "$0")/../sdl/xvfb.sh"
+source "$(dirname "$0")/installed_window.sh"
 
 build_dir=$1
 build_program=$2
@@ -70,28 +71,10 @@ DESTDIR=$dest cmake --install "$build_dir" --strip >"$work/install.log" 2>&1 ||
 tail -c 3722 "$root/games/palominka" | cmp -s - "$logo" || fail "the logo was not put back"
 
 echo "== the installed program in a window: the logo panel and the icon"
-require_x_tools
 "$first_wait_frame" "$build_program" "$work/expected.ppm" /u ||
   fail "the machine model's first-wait screen could not be made"
-start_xvfb 1400x1100
-(cd "$work" && exec timeout 60 "$root/games/palominka" /u /s) >"$work/stdout" 2>"$work/stderr" &
-game_pid=$!
-started+=("$game_pid")
-wid=$(wait_for_window Palominka)
-window_geometry "$wid"
-settle 0.8
-screenshot installed
-convert "$work/installed.png" -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage \
-  -sample 640x480 "$work/installed-640.png"
-# The logo panel's picture, (492, 422)-(622, 474), then the whole screen.
-for crop in 131x53+492+422 640x480+0+0; do
-  convert "$work/installed-640.png" -crop "$crop" +repage "$work/got.ppm"
-  convert "$work/expected.ppm" -crop "$crop" +repage "$work/want.ppm"
-  differing=$(compare -metric AE "$work/got.ppm" "$work/want.ppm" null: 2>&1)
-  [ "$differing" = 0 ] || fail "$differing pixels of $crop differ from the build tree's program"
-done
-[ "$(convert "$work/expected.ppm" -crop 131x53+492+422 -format %k info:)" -gt 2 ] ||
-  fail "the expected logo is a plain area: the comparison shows nothing"
+start_installed "$root/games/palominka"
+expect_first_wait_screen "$work/expected.ppm"
 
 # _NET_WM_ICON: width, height, then one ARGB number a pixel.
 xprop -id "$wid" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | tr -d ' ' | cut -d= -f2 | tr , '\n' \
@@ -101,7 +84,5 @@ convert "$icon_64" -depth 8 rgba:- | od -An -v -tu1 -w4 |
   >"$work/icon.txt"
 cmp -s "$work/window-icon.txt" "$work/icon.txt" || fail "the window's icon is not the installed 64x64 icon"
 
-xdotool key --window "$wid" Escape 2>/dev/null
-for i in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$game_pid" || fail "the installed program ended with $?: $(cat "$work/stderr")"
+end_installed
 echo PASS
