@@ -6,12 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/game_state.hpp"
 #include "game/scoring.hpp"
 #include "host/files.hpp"
-#include "host/sim/sim_host.hpp"
+#include "app/run_simulated.hpp"
 #include "platform/pc.hpp"
 #include "startup/config.hpp"
 #include "startup/parse_number.hpp"
@@ -40,16 +42,14 @@ class BytesFiles : public host::Files {
   int Write(int, const void*, std::size_t) override { return host::dos_error::kAccessDenied; }
   int Seek(int, std::uint64_t) override { return host::dos_error::kNone; }
   int Close(int) override { return host::dos_error::kNone; }
-  int Rename(const std::string&, const std::string&) override {
-    return host::dos_error::kAccessDenied;
-  }
-  int Remove(const std::string&) override { return host::dos_error::kAccessDenied; }
+  int Discard(int) override { return host::dos_error::kNone; }
   int FindSize(const std::string&, std::uint64_t* size) override {
     *size = size_;
     return host::dos_error::kNone;
   }
   bool MayCreateIn(const std::string&) override { return true; }
   int MakeDirectories(const std::string&) override { return host::dos_error::kAccessDenied; }
+  std::vector<std::string> EntryNames(const std::string&) override { return {}; }
 
  private:
   const std::uint8_t* data_;

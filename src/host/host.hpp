@@ -9,14 +9,18 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text_cell.hpp"
 #include "host/files.hpp"
 
 namespace host {
 
 inline constexpr int kFrameWidth = 640;
 inline constexpr int kFrameHeight = 480;
-inline constexpr int kTextColumns = 80;
-inline constexpr int kTextRows = 25;
+using base::kTextColumns;
+using base::kTextRows;
+// The plain screen types a host is shown (from the bottom library).
+using base::Rgb;
+using base::TextCell;
 
 // A keystroke as the PC keyboard buffer holds it: a character, or character 0
 // and the scan code of an extended key (F1..F10, arrows, Home, ...).
@@ -64,19 +68,6 @@ struct InputEvent {
   static InputEvent Key(KeyStroke k) { return {Kind::kKey, k, 0}; }
   static InputEvent Buttons(std::uint8_t b) { return {Kind::kMouseButtons, {}, b}; }
   static InputEvent Quit() { return {Kind::kQuit, {}, 0}; }
-};
-
-struct Rgb {
-  std::uint8_t r = 0, g = 0, b = 0;
-  bool operator==(const Rgb&) const = default;
-};
-
-// One text cell: a code page 437 character and a PC attribute byte
-// (foreground in bits 0..3, background in bits 4..6, blink in bit 7).
-struct TextCell {
-  std::uint8_t character = ' ';
-  std::uint8_t attribute = 0x07;
-  bool operator==(const TextCell&) const = default;
 };
 
 // What the program's screen shows at the moment. The pointers stay valid for the

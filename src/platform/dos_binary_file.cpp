@@ -1,6 +1,7 @@
 #include "platform/dos_binary_file.hpp"
 
 #include "host/files.hpp"
+#include "platform/dos_names.hpp"
 #include "platform/pc.hpp"
 
 namespace pc {
@@ -14,7 +15,7 @@ void FailOnError(const BinaryFile& file, int dos_error) {
 
 void OpenBinaryFile(BinaryFile& file, const std::string& path) {
   file = BinaryFile{path, -1};
-  FailOnError(file, Files().Open(path, host::Files::Mode::kRead, &file.handle));
+  FailOnError(file, Files().Open(FindDosPath(path), host::Files::Mode::kRead, &file.handle));
 }
 
 void SeekBinaryFile(BinaryFile& file, std::uint64_t position) {

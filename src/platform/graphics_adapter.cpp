@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/pc_palette.hpp"
 #include "fonts/pc_fonts.hpp"
 
 namespace pc {
@@ -25,26 +26,8 @@ constexpr std::array<FillPattern, 12> kFillStyles = {{
 
 }  // namespace
 
-const std::array<host::Rgb, 16>& StandardPalette() {
-  static const std::array<host::Rgb, 16> kPalette = {{
-      {0x00, 0x00, 0x00},
-      {0x00, 0x00, 0xAA},
-      {0x00, 0xAA, 0x00},
-      {0x00, 0xAA, 0xAA},
-      {0xAA, 0x00, 0x00},
-      {0xAA, 0x00, 0xAA},
-      {0xAA, 0x55, 0x00},
-      {0xAA, 0xAA, 0xAA},
-      {0x55, 0x55, 0x55},
-      {0x55, 0x55, 0xFF},
-      {0x55, 0xFF, 0x55},
-      {0x55, 0xFF, 0xFF},
-      {0xFF, 0x55, 0x55},
-      {0xFF, 0x55, 0xFF},
-      {0xFF, 0xFF, 0x55},
-      {0xFF, 0xFF, 0xFF},
-  }};
-  return kPalette;
+const std::array<base::Rgb, 16>& StandardPalette() {
+  return base::kPcPalette;
 }
 
 GraphicsAdapter::GraphicsAdapter() : pixels_(kScreenWidth * kScreenHeight, 0) {
@@ -137,7 +120,7 @@ void GraphicsAdapter::PutPixel(int x, int y, int colour) {
   dirty = true;
 }
 
-std::array<host::Rgb, 16> GraphicsAdapter::Palette() const {
+std::array<base::Rgb, 16> GraphicsAdapter::Palette() const {
   auto palette = StandardPalette();
   palette[0] = StandardPalette()[static_cast<std::size_t>(bk_colour_)];
   return palette;

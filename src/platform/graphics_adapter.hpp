@@ -23,7 +23,7 @@ inline constexpr int kCrossHatchFill = 8;
 inline constexpr int kUserFill = 12;
 
 // The standard colours of the 16 palette indexes.
-const std::array<host::Rgb, 16>& StandardPalette();
+const std::array<base::Rgb, 16>& StandardPalette();
 
 class GraphicsAdapter {
  public:
@@ -44,7 +44,7 @@ class GraphicsAdapter {
   std::uint8_t Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
   const std::uint8_t* pixels() const { return pixels_.data(); }
   // The colours the 16 indexes show now (index 0 shows the background colour).
-  std::array<host::Rgb, 16> Palette() const;
+  std::array<base::Rgb, 16> Palette() const;
 
   int bk_colour() const { return bk_colour_; }
   int colour() const { return colour_; }

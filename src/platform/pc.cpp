@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/dos_names.hpp"
 #include "platform/machine.hpp"
 
 namespace pc {
@@ -260,7 +261,7 @@ host::Files& Files() {
 }
 
 int FindFileSize(const std::string& path, std::uint64_t* size) {
-  return M().host().files().FindSize(path, size);
+  return M().host().files().FindSize(FindDosPath(path), size);
 }
 
 bool MayCreateFilesIn(const std::string& directory) {

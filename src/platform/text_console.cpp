@@ -8,7 +8,7 @@ TextConsole::TextConsole() {
 
 void TextConsole::Reset() {
   attribute_ = 0x07;
-  cells_.fill(host::TextCell{' ', attribute_});
+  cells_.fill(base::TextCell{' ', attribute_});
   window_x1_ = 0;
   window_y1_ = 0;
   window_x2_ = kTextColumns - 1;

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/host.hpp"
+#include "base/text_cell.hpp"
 
 namespace pc {
 
-inline constexpr int kTextColumns = host::kTextColumns;
-inline constexpr int kTextRows = host::kTextRows;
+inline constexpr int kTextColumns = base::kTextColumns;
+inline constexpr int kTextRows = base::kTextRows;
 
 class TextConsole {
  public:
@@ -32,10 +32,10 @@ class TextConsole {
   // to the start of the next line of the window.
   void Write(std::string_view text, bool line_end);
 
-  const host::TextCell& Cell(int column, int row) const {  // 1-based screen cell
+  const base::TextCell& Cell(int column, int row) const {  // 1-based screen cell
     return cells_[static_cast<std::size_t>((row - 1) * kTextColumns + (column - 1))];
   }
-  const host::TextCell* cells() const { return cells_.data(); }
+  const base::TextCell* cells() const { return cells_.data(); }
   std::uint8_t attribute() const { return attribute_; }
   // Cursor and window corners, 1-based screen positions.
   int cursor_column() const { return window_x1_ + cursor_x_ + 1; }
@@ -56,11 +56,11 @@ class TextConsole {
  private:
   void NewLine();
   void ScrollUp();
-  host::TextCell& At(int x, int y) {  // 0-based screen cell
+  base::TextCell& At(int x, int y) {  // 0-based screen cell
     return cells_[static_cast<std::size_t>(y * kTextColumns + x)];
   }
 
-  std::array<host::TextCell, kTextColumns * kTextRows> cells_{};
+  std::array<base::TextCell, kTextColumns * kTextRows> cells_{};
   // 0-based window corners and cursor position relative to the window.
   int window_x1_ = 0, window_y1_ = 0, window_x2_ = kTextColumns - 1, window_y2_ = kTextRows - 1;
   int cursor_x_ = 0, cursor_y_ = 0;

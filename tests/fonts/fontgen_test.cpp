@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.hpp"
+#include "base/cp437.hpp"
 
 #ifndef FONTGEN_PATH
 #error "FONTGEN_PATH must name the fontgen executable"
@@ -63,7 +63,7 @@ FontSpec Cp437Font(int height = 8) {
   for (int code = 0; code < 256; ++code) {
     std::vector<char32_t> shows;
     if (code >= 1 && code <= 254)
-      shows.push_back(pc::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+      shows.push_back(base::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
     font.Add(Marker(code), shows);
   }
   return font;

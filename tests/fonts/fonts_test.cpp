@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fonts/pc_fonts.hpp"
-#include "platform/cp437.hpp"
+#include "base/cp437.hpp"
 
 namespace {
 
@@ -214,7 +214,7 @@ TEST(Cp437Test, GlyphsOfCodes) {
       {0xFE, U'\u25A0'}, {0xFF, U' '},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(static_cast<std::uint32_t>(pc::Cp437ToUnicode(c.code)),
+    EXPECT_EQ(static_cast<std::uint32_t>(base::Cp437ToUnicode(c.code)),
               static_cast<std::uint32_t>(c.glyph))
         << "code " << int{c.code};
   }
@@ -238,7 +238,7 @@ TEST(Cp437Test, AgreesWithTheSystemConverterOnPrintableCodes) {
         << "code " << code;
     ASSERT_EQ(out_left, sizeof out - 4) << "code " << code;
     const std::uint32_t expected = out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24;
-    EXPECT_EQ(static_cast<std::uint32_t>(pc::Cp437ToUnicode(static_cast<std::uint8_t>(code))),
+    EXPECT_EQ(static_cast<std::uint32_t>(base::Cp437ToUnicode(static_cast<std::uint8_t>(code))),
               expected)
         << "code " << code;
   }
@@ -250,7 +250,7 @@ TEST(Cp437Test, AgreesWithTheSystemConverterOnPrintableCodes) {
 TEST(Cp437Test, EveryCodeIsADistinctPrintableCharacter) {
   std::set<char32_t> seen;
   for (int code = 0; code < 256; ++code) {
-    const char32_t c = pc::Cp437ToUnicode(static_cast<std::uint8_t>(code));
+    const char32_t c = base::Cp437ToUnicode(static_cast<std::uint8_t>(code));
     EXPECT_FALSE(c < 0x20 || (c >= 0x7F && c < 0xA0)) << "code " << code;
     if (code != 0x00 && code != 0x20 && code != 0xFF) {
       EXPECT_TRUE(seen.insert(c).second) << "code " << code;
@@ -269,11 +269,11 @@ TEST(Cp437Test, Utf8ShowsEveryByteAsItsGlyph) {
       {"\xC9\xCD\xBB", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97"},  // three-byte ones
       {"\r\n\t", "\xE2\x99\xAA\xE2\x97\x99\xE2\x97\x8B"},
   };
-  for (const auto& c : kCases) EXPECT_EQ(pc::Cp437ToUtf8(c.bytes), c.utf8);
+  for (const auto& c : kCases) EXPECT_EQ(base::Cp437ToUtf8(c.bytes), c.utf8);
 
   std::string all;
   for (int code = 0; code < 256; ++code) all += static_cast<char>(code);
-  for (char byte : pc::Cp437ToUtf8(all)) {
+  for (char byte : base::Cp437ToUtf8(all)) {
     const auto b = static_cast<std::uint8_t>(byte);
     EXPECT_FALSE(b < 0x20 || b == 0x7F) << "raw control byte " << int{b};
   }

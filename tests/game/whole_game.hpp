@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "host/sim/sim_host.hpp"
+#include "app/run_simulated.hpp"
 #include "support/run_game.hpp"
 
 namespace whole_game {

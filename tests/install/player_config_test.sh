@@ -102,15 +102,15 @@ expect_default_file_written "$xdg/palominka/palom.dat" "XDG_CONFIG_HOME=$xdg"
 printf 'Modry\r\n0\r\n' >"$xdg/palominka/palom.dat"
 first_prize_shown Modry "XDG_CONFIG_HOME=$xdg"
 
-echo "== a palom.dat beside the program wins, and /d there fails as under DOS"
+echo "== a PALOM.DAT beside the program wins, and /d there fails as under DOS"
 chmod u+w "$work/games"
-printf 'Vedla\r\n0\r\n' >"$work/games/palom.dat"
+printf 'Vedla\r\n0\r\n' >"$work/games/PALOM.DAT"
 [ "$player_uid" != "$(id -u)" ] || chmod 555 "$work/games"
 first_prize_shown Vedla
 if player -- /d >"$work/out" 2>"$work/err"; then fail "/d beside a read-only palom.dat succeeded"; else code=$?; fi
 [ "$code" = 5 ] || fail "/d ended with $code, expected 5"
 [ "$(cat "$work/err")" = "Runtime error 5: File access denied: $work/games/palom.dat" ] ||
   fail "unexpected error report: $(cat "$work/err")"
-[ "$(head -c 5 "$work/games/palom.dat")" = Vedla ] || fail "the palom.dat beside the program changed"
+[ "$(head -c 5 "$work/games/PALOM.DAT")" = Vedla ] || fail "the PALOM.DAT beside the program changed"
 
 echo PASS

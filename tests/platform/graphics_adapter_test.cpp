@@ -63,9 +63,9 @@ TEST(GraphicsAdapter, BackgroundColourChangesWhatIndexZeroShows) {
   GraphicsAdapter g;
   EXPECT_EQ(g.Palette()[0], pc::StandardPalette()[0]);
   g.SetBkColor(7);
-  EXPECT_EQ(g.Palette()[0], (host::Rgb{0xAA, 0xAA, 0xAA}));
-  EXPECT_EQ(g.Palette()[7], (host::Rgb{0xAA, 0xAA, 0xAA}));
-  EXPECT_EQ(g.Palette()[12], (host::Rgb{0xFF, 0x55, 0x55}));
+  EXPECT_EQ(g.Palette()[0], (base::Rgb{0xAA, 0xAA, 0xAA}));
+  EXPECT_EQ(g.Palette()[7], (base::Rgb{0xAA, 0xAA, 0xAA}));
+  EXPECT_EQ(g.Palette()[12], (base::Rgb{0xFF, 0x55, 0x55}));
 }
 
 // The text cell of a glyph at size n is 8n x 8n and only its set pixels change.

@@ -4,15 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.hpp"
-
 namespace {
 
 using host::KeyStroke;
 using host::sdl::KeyDown;
 using host::sdl::MapKeyDown;
 using host::sdl::MapTextInput;
-using host::sdl::UnicodeToCp437;
 using Action = KeyDown::Action;
 
 KeyDown Key(KeyStroke k) {
@@ -68,7 +65,12 @@ TEST(SdlKeys, KeysGoingDown) {
       {"Alt+Enter", SDLK_RETURN, KMOD_LALT, {Action::kToggleFullscreen, {}}},
       {"Ctrl+C", SDLK_c, KMOD_LCTRL, {Action::kQuit, {}}},
       {"Ctrl+Break", SDLK_PAUSE, KMOD_RCTRL, {Action::kQuit, {}}},
-      {"F12 does not exist on the PC's keyboard service", SDLK_F12, KMOD_NONE, {}},
+      {"F12: a screenshot, never a key for the program",
+       SDLK_F12,
+       KMOD_NONE,
+       {Action::kScreenshot, {}}},
+      {"Shift+F12", SDLK_F12, KMOD_LSHIFT, {Action::kScreenshot, {}}},
+      {"Print Screen", SDLK_PRINTSCREEN, KMOD_NONE, {Action::kScreenshot, {}}},
       {"a modifier alone", SDLK_LSHIFT, KMOD_LSHIFT, {}},
   };
   for (const Case& c : cases) {
@@ -113,14 +115,6 @@ TEST(SdlKeys, TypedTextKeepsItsCaseAndBecomesCodePage437) {
       codes.push_back(k.character);
     }
     EXPECT_EQ(codes, c.codes);
-  }
-}
-
-TEST(SdlKeys, EveryCodePage437GlyphTypesAsItsCode) {
-  // Codes 1..254 each have a glyph of their own (0 and 255 show as blanks).
-  for (int code = 1; code < 255; ++code) {
-    SCOPED_TRACE(code);
-    EXPECT_EQ(UnicodeToCp437(pc::Cp437ToUnicode(static_cast<std::uint8_t>(code))), code);
   }
 }
 

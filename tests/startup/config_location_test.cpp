@@ -90,15 +90,19 @@ TEST(ConfigLocation, ReadOnlyInstallWritesAndReadsThePlayersOwnFile) {
 }
 
 TEST(ConfigLocation, APalomDatBesideTheProgramStillWins) {
-  Install install;
-  ASSERT_EQ(RunGame(install.Options({"/d"})).exit_code, 0);
-  std::ofstream(install.program_dir + "/palom.dat", std::ios::binary) << kBesideProgram;
-  EXPECT_EQ(install.AttemptsReadAtStart(), 4);
-  // /d then replaces that one, as under DOS, and leaves the player's alone.
-  std::ofstream(install.player_file, std::ios::binary) << kBesideProgram;
-  ASSERT_EQ(RunGame(install.Options({"/d"})).exit_code, 0);
-  EXPECT_EQ(Read(install.program_dir + "/palom.dat"), kDefaultFile);
-  EXPECT_EQ(Read(install.player_file), kBesideProgram);
+  // In any case of its letters, as DOS saw one file under every case.
+  for (const char* name : {"palom.dat", "PALOM.DAT", "Palom.Dat"}) {
+    Install install;
+    ASSERT_EQ(RunGame(install.Options({"/d"})).exit_code, 0);
+    const std::string beside = install.program_dir + "/" + name;
+    std::ofstream(beside, std::ios::binary) << kBesideProgram;
+    EXPECT_EQ(install.AttemptsReadAtStart(), 4) << name;
+    // /d then replaces that one, as under DOS, and leaves the player's alone.
+    std::ofstream(install.player_file, std::ios::binary) << kBesideProgram;
+    ASSERT_EQ(RunGame(install.Options({"/d"})).exit_code, 0) << name;
+    EXPECT_EQ(Read(beside), kDefaultFile) << name;
+    EXPECT_EQ(Read(install.player_file), kBesideProgram) << name;
+  }
 }
 
 TEST(ConfigLocation, WithNoPlaceOfThePlayersOwnTheProgramsDirectoryStays) {

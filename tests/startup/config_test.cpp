@@ -4,9 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game_state.hpp"
@@ -121,9 +129,10 @@ struct Loaded {
   std::int16_t delay;
 };
 
-Loaded LoadFrom(const std::optional<std::string>& bytes) {
+// LoadConfig in a directory that `prepare` has set up.
+Loaded LoadIn(const std::function<void(const TempDir&)>& prepare) {
   TempDir dir;
-  if (bytes) dir.Write("palom.dat", *bytes);
+  prepare(dir);
   sim::SimOptions options;
   options.program_path = dir.ProgramPath();
   const sim::SimResult result = RunOnMachine(
@@ -146,6 +155,15 @@ Loaded LoadFrom(const std::optional<std::string>& bytes) {
   loaded.attempts = gameState.attemptsLeft;
   loaded.delay = gameState.spinDelayMs;
   return loaded;
+}
+
+// Reads `bytes` as palom.dat; `files` are written beside it first.
+Loaded LoadFrom(const std::optional<std::string>& bytes, const std::string& file_name = "palom.dat",
+                const std::vector<std::pair<std::string, std::string>>& files = {}) {
+  return LoadIn([&](const TempDir& dir) {
+    for (const auto& [name, contents] : files) dir.Write(name, contents);
+    if (bytes) dir.Write(file_name, *bytes);
+  });
 }
 
 std::string Join(const std::vector<std::string>& lines, const std::string& line_end = "\r\n") {
@@ -308,6 +326,78 @@ TEST(LoadConfigLineEnds, HoldAcrossEveryReadBoundary) {
     EXPECT_EQ(loaded.thresholds, kDefaultThresholdsReadBack) << length;
     EXPECT_EQ(loaded.delay, 301) << length;
   }
+}
+
+// Only a regular file is read: a device, a pipe or a socket named palom.dat is
+// no file, as a missing one is (and opening a pipe must not wait for a writer).
+TEST(LoadConfigFileKinds, AnythingButARegularFileIsNoFile) {
+  const std::array<std::int16_t, 7> built_in = {0, 50, 100, 500, 1000, 1500, 2000};
+  const std::vector<std::pair<const char*, std::function<void(const TempDir&)>>> kinds = {
+      {"a symlink to /dev/zero",
+       [](const TempDir& dir) { ::symlink("/dev/zero", dir.File("palom.dat").c_str()); }},
+      {"a symlink to /dev/null",
+       [](const TempDir& dir) { ::symlink("/dev/null", dir.File("palom.dat").c_str()); }},
+      {"a FIFO", [](const TempDir& dir) { ::mkfifo(dir.File("palom.dat").c_str(), 0644); }},
+      {"a socket",
+       [](const TempDir& dir) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         const std::string path = dir.File("palom.dat");
+         ASSERT_LT(path.size(), sizeof address.sun_path);
+         path.copy(address.sun_path, path.size());
+         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         ::close(fd);
+       }},
+  };
+  for (const auto& [what, prepare] : kinds) {
+    const Loaded loaded = LoadIn(prepare);
+    EXPECT_EQ(loaded.thresholds, built_in) << what;
+    EXPECT_EQ(loaded.delay, 300) << what;
+  }
+}
+
+// A file of any size is read up to its first MiB, and its text ends there.
+TEST(LoadConfigFileKinds, AHugeFileIsReadUpToItsFirstMebibyte) {
+  const std::string ladder = Join(DefaultLines(14));
+  const std::size_t room = (std::size_t{1} << 20) - ladder.size();
+  // Comment lines up to the last byte read, then settings that come too late.
+  const std::string filler = ";" + std::string(room - 3, 'x') + "\r\n";
+  const Loaded loaded = LoadIn([&](const TempDir& dir) {
+    dir.Write("palom.dat", ladder + filler.substr(0, room - 8) + "\r\nDEL=7\r\n" + "DEL=9\r\n");
+    // And a sparse tail of many gigabytes that is never read.
+    std::filesystem::resize_file(dir.File("palom.dat"), std::uintmax_t{64} << 30);
+  });
+  EXPECT_EQ(loaded.thresholds, kDefaultThresholdsReadBack);
+  EXPECT_EQ(loaded.delay, 8) << "the DEL= line within the first MiB is read, the next is not";
+}
+
+// A palom.dat carried over from a DOS disk has its name in capitals, or in
+// whatever case a copy tool gave it: DOS saw the same file under every case.
+TEST(LoadConfigFileName, IsFoundWhateverTheCaseOfItsLetters) {
+  const std::string ladder =
+      Join({"A", "0", "B", "10", "C", "20", "D", "30", "E", "40", "F", "50", "G", "60", "POK=3"});
+  const Loaded expected{{"A", "B", "C", "D", "E", "F", "G"}, {1, 11, 21, 31, 41, 51, 61}, 4, 300};
+  for (const char* name : {"palom.dat", "PALOM.DAT", "Palom.Dat", "pAlOm.dAt"}) {
+    const Loaded loaded = LoadFrom(ladder, name);
+    EXPECT_EQ(loaded.names, expected.names) << name;
+    EXPECT_EQ(loaded.thresholds, expected.thresholds) << name;
+    EXPECT_EQ(loaded.attempts, expected.attempts) << name;
+  }
+  // Names that only look alike are other files.
+  for (const char* name : {"palom.dat ", "palom.da", "palom_dat", "PALOM.DAT.new"}) {
+    EXPECT_EQ(LoadFrom(ladder, name).names, kDefaultNames) << name;
+  }
+}
+
+TEST(LoadConfigFileName, OfSeveralThatDifferInCaseTakesTheExactOneElseTheFirstInByteOrder) {
+  const std::string lower = Join({"lower"});
+  const std::string title = Join({"title"});
+  const std::string upper = Join({"upper"});
+  EXPECT_EQ(LoadFrom(lower, "palom.dat", {{"PALOM.DAT", upper}, {"Palom.Dat", title}}).names[0],
+            "lower");
+  EXPECT_EQ(LoadFrom(title, "Palom.Dat", {{"PALOM.DAT", upper}}).names[0], "upper");
+  EXPECT_EQ(LoadFrom(title, "Palom.Dat", {{"pALOM.DAT", lower}}).names[0], "title");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sim/sim_host.hpp"
+#include "app/run_simulated.hpp"
 
 namespace testing_support {
 

@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
              "e84 e103 e107 e85"},
         Case{"modifiers with the cursor keys: Shift gives the plain code",
              "\x1b[1;2A\x1b[1;5D\x1b[5;5~\x1b[1;3B\x1b[3;5~", "e72 e115 e132 e160 e147"},
+        Case{"a modifier too large for any number is capped, not overflowed",
+             "\x1bO99999999999A\x1b[1;99999999999A", "e152 e152"},
         Case{"rxvt's modified keys", "\x1bOa\x1b[a\x1b[5^\x1b[2$\x1b[25~", "e141 e72 e132 e82 e86"},
         Case{"Shift+Tab", "\x1b[Z", "e15"},
         Case{"Alt+letter and Alt+digit",
@@ -94,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
              "c27 c91 c49 c59"},
         Case{"UTF-8 characters of code page 437", "\xc3\xa9\xe2\x98\xba\xe2\x95\x90",
              "c130 c1 c205"},
+        Case{"the no-break space is the PC's 255", "\xc2\xa0", "c255"},
         Case{"a character outside code page 437 is dropped",
              "a\xe2\x82\xac"
              "b",

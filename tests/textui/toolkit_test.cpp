@@ -110,7 +110,7 @@ struct Opened {
   std::vector<Window> steps;  // the window shown during each 30 ms step
   std::int64_t end_ms;
   Window inside;
-  std::vector<host::TextCell> cells;
+  std::vector<base::TextCell> cells;
   bool cursor_visible;
 };
 
@@ -146,7 +146,7 @@ Opened Open(Window frame, std::string title, std::int16_t style) {
   return opened;
 }
 
-const host::TextCell& CellAt(const Opened& o, int column, int row) {
+const base::TextCell& CellAt(const Opened& o, int column, int row) {
   return o.cells[static_cast<std::size_t>((row - 1) * 80 + column - 1)];
 }
 

@@ -4,7 +4,7 @@
 //   fontgen <in.psf[.gz]> <height 8|16> <array name> <out.cpp> [<fallback.psf[.gz]>...]
 //
 // Each code 0..255 is looked up through the font's Unicode table by the glyph
-// the PC shows for it (pc::Cp437ToUnicode). Codes 0x00 and 0xFF are always
+// the PC shows for it (base::Cp437ToUnicode). Codes 0x00 and 0xFF are always
 // blank. A font may be taller than the table: its glyphs are cut to the top
 // rows when every row cut off is blank or repeats the row above it (a line or
 // block running on past the cell, as in the 8 x 9 fonts).
@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cp437.hpp"
+#include "base/cp437.hpp"
 
 namespace {
 
@@ -276,7 +276,7 @@ struct Source {
 Source MakeSource(Font font) {
   Source source{std::move(font), std::vector<std::optional<int>>(256)};
   for (int code = 0; code < 256; ++code) {
-    const char32_t c = pc::Cp437ToUnicode(static_cast<std::uint8_t>(code));
+    const char32_t c = base::Cp437ToUnicode(static_cast<std::uint8_t>(code));
     const auto it = source.font.by_unicode.find(c);
     if (it != source.font.by_unicode.end()) source.exact[code] = it->second;
   }
@@ -320,7 +320,7 @@ std::optional<Glyph> Resolve(const std::vector<Source>& sources, int code, int h
   const std::vector<std::uint8_t> blank(static_cast<std::size_t>(height), 0);
   // 0x00 and 0xFF show nothing on the PC, whatever a font puts there.
   if (code == 0x00 || code == 0xFF) return Glyph{blank, ""};
-  const char32_t wanted = pc::Cp437ToUnicode(static_cast<std::uint8_t>(code));
+  const char32_t wanted = base::Cp437ToUnicode(static_cast<std::uint8_t>(code));
   const Source& main_source = sources.front();
   if (main_source.exact[code]) {
     if (auto rows = Rows(main_source, *main_source.exact[code], height)) return Glyph{*rows, ""};
@@ -398,7 +398,7 @@ int main(int argc, char** argv) {
   std::string rows_text;
   bool missing_essential = false;
   for (int code = 0; code < 256; ++code) {
-    const char32_t wanted = pc::Cp437ToUnicode(static_cast<std::uint8_t>(code));
+    const char32_t wanted = base::Cp437ToUnicode(static_cast<std::uint8_t>(code));
     const std::optional<Glyph> glyph = Resolve(sources, code, height);
     if (!glyph) {
       std::fprintf(stderr, "fontgen: error: %s: code 0x%02X: no glyph for %s in %d rows\n",

@@ -9,13 +9,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/run_simulated.hpp"
 #include "game/game_state.hpp"
 #include "game/reels.hpp"
-#include "host/png/png_file.hpp"
-#include "host/sim/sim_host.hpp"
+#include "host/png/png_encoder.hpp"
 #include "platform/pc.hpp"
 #include "startup/graphics_startup.hpp"
 
@@ -27,6 +28,12 @@ constexpr std::int16_t kFace = 5;
 // Reel window 1 with the 2-pixel frame that DrawFramedPanel puts around it.
 constexpr int kReelLeft = 23, kReelTop = 168, kReelRight = 147, kReelBottom = 302;
 
+// A square picture, row by row: red, green, blue, alpha.
+struct Square {
+  int side = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
 void DrawOneReel() {
   palominka::ZeroFillGlobals();
   palominka::gameState.soundOn = false;
@@ -36,16 +43,15 @@ void DrawOneReel() {
 }
 
 // The reel window on a square of transparent pixels, RGBA.
-host::RgbPicture CutOutReel(const sim::SimResult& drawn) {
+Square CutOutReel(const sim::SimResult& drawn) {
   const int width = kReelRight - kReelLeft + 1;
   const int side = kReelBottom - kReelTop + 1;
   const int margin = (side - width) / 2;
-  host::RgbPicture picture{side, side, 4,
-                           std::vector<std::uint8_t>(static_cast<std::size_t>(side * side * 4), 0)};
+  Square picture{side, std::vector<std::uint8_t>(static_cast<std::size_t>(side * side * 4), 0)};
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < width; ++x) {
-      const host::Rgb c = drawn.palette[drawn.Pixel(kReelLeft + x, kReelTop + y) & 15];
-      std::uint8_t* out = &picture.bytes[static_cast<std::size_t>((y * side + x + margin) * 4)];
+      const base::Rgb c = drawn.palette[drawn.Pixel(kReelLeft + x, kReelTop + y) & 15];
+      std::uint8_t* out = &picture.rgba[static_cast<std::size_t>((y * side + x + margin) * 4)];
       out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = 255;
     }
   return picture;
@@ -53,27 +59,26 @@ host::RgbPicture CutOutReel(const sim::SimResult& drawn) {
 
 // `source` scaled to `size` x `size`: each new pixel the average of the area
 // of source pixels it covers, weighted by alpha.
-host::RgbPicture Scaled(const host::RgbPicture& source, int size) {
-  host::RgbPicture out{size, size, 4,
-                       std::vector<std::uint8_t>(static_cast<std::size_t>(size * size * 4))};
-  const double step = static_cast<double>(source.width) / size;
+Square Scaled(const Square& source, int size) {
+  Square out{size, std::vector<std::uint8_t>(static_cast<std::size_t>(size * size * 4))};
+  const double step = static_cast<double>(source.side) / size;
   for (int dy = 0; dy < size; ++dy)
     for (int dx = 0; dx < size; ++dx) {
       double sum[4] = {0, 0, 0, 0};
       double area = 0;
       const double x0 = dx * step, x1 = x0 + step, y0 = dy * step, y1 = y0 + step;
-      for (int sy = static_cast<int>(y0); sy < std::ceil(y1) && sy < source.height; ++sy)
-        for (int sx = static_cast<int>(x0); sx < std::ceil(x1) && sx < source.width; ++sx) {
+      for (int sy = static_cast<int>(y0); sy < std::ceil(y1) && sy < source.side; ++sy)
+        for (int sx = static_cast<int>(x0); sx < std::ceil(x1) && sx < source.side; ++sx) {
           const double w = (std::min<double>(sx + 1, x1) - std::max<double>(sx, x0)) *
                            (std::min<double>(sy + 1, y1) - std::max<double>(sy, y0));
           const std::uint8_t* p =
-              &source.bytes[static_cast<std::size_t>((sy * source.width + sx) * 4)];
+              &source.rgba[static_cast<std::size_t>((sy * source.side + sx) * 4)];
           const double alpha = p[3] / 255.0;
           for (int k = 0; k < 3; ++k) sum[k] += w * alpha * p[k];
           sum[3] += w * alpha;
           area += w;
         }
-      std::uint8_t* q = &out.bytes[static_cast<std::size_t>((dy * size + dx) * 4)];
+      std::uint8_t* q = &out.rgba[static_cast<std::size_t>((dy * size + dx) * 4)];
       for (int k = 0; k < 3; ++k)
         q[k] = sum[3] > 0 ? static_cast<std::uint8_t>(std::lround(sum[k] / sum[3])) : 0;
       q[3] = static_cast<std::uint8_t>(std::lround(255.0 * sum[3] / area));
@@ -81,7 +86,14 @@ host::RgbPicture Scaled(const host::RgbPicture& source, int size) {
   return out;
 }
 
-bool WriteWindowIconSource(const std::string& path, const host::RgbPicture& icon) {
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  out.close();
+  return !bytes.empty() && static_cast<bool>(out);
+}
+
+bool WriteWindowIconSource(const std::string& path, const Square& icon) {
   std::FILE* out = std::fopen(path.c_str(), "w");
   if (out == nullptr) return false;
   std::fprintf(out,
@@ -89,8 +101,8 @@ bool WriteWindowIconSource(const std::string& path, const host::RgbPicture& icon
                "#include \"host/sdl/window_icon.hpp\"\n\n"
                "namespace host {\n\n"
                "const std::uint8_t kWindowIconRgba[kWindowIconSize * kWindowIconSize * 4] = {");
-  for (std::size_t i = 0; i < icon.bytes.size(); ++i)
-    std::fprintf(out, "%s%u,", i % 16 == 0 ? "\n    " : " ", icon.bytes[i]);
+  for (std::size_t i = 0; i < icon.rgba.size(); ++i)
+    std::fprintf(out, "%s%u,", i % 16 == 0 ? "\n    " : " ", icon.rgba[i]);
   std::fprintf(out, "\n};\n\n}  // namespace host\n");
   return std::fclose(out) == 0;
 }
@@ -109,11 +121,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: the reel could not be drawn\n", argv[0]);
     return 1;
   }
-  const host::RgbPicture reel = CutOutReel(drawn);
+  const Square reel = CutOutReel(drawn);
   for (const int size : kSizes) {
     const std::string path =
         out_dir + "/" + std::to_string(size) + "x" + std::to_string(size) + ".png";
-    if (!host::WritePngFile(path, Scaled(reel, size))) {
+    const Square icon = Scaled(reel, size);
+    if (!WriteFile(path, host::png::EncodeRgba(size, size, icon.rgba.data()))) {
       std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.c_str());
       return 1;
     }

@@ -5,17 +5,21 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
 
+#include "host/common/input_queue.hpp"
+#include "host/common/letterbox.hpp"
+#include "host/common/screen_render.hpp"
+#include "host/common/screenshot.hpp"
 #include "host/posix/posix_clock.hpp"
-#include "host/sdl/input_queue.hpp"
-#include "host/sdl/letterbox.hpp"
-#include "host/sdl/screen_render.hpp"
+#include "host/posix/screenshot_files.hpp"
 #include "host/sdl/sdl_init.hpp"
 #include "host/sdl/sdl_keys.hpp"
 #include "host/sdl/window_icon.hpp"
@@ -32,6 +36,8 @@ constexpr int kDecorationAllowance = 48;
 // before it goes on without them.
 constexpr auto kStartTimeout = std::chrono::seconds(10);
 constexpr std::size_t kMaxPresentRecords = 4096;
+// How long the title bar tells where a screenshot went.
+constexpr std::int64_t kScreenshotTitleUs = 4'000'000;
 
 std::int64_t NowUs() {
   return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
@@ -82,6 +88,13 @@ struct Picture {
   std::uint64_t number = 0;  // 0: none yet
   std::int64_t shown_us = 0;
 
+  ScreenView GraphicsView() const {
+    ScreenView view;
+    view.mode = ScreenView::Mode::kGraphics;
+    view.pixels = pixels.data();
+    view.palette = palette;
+    return view;
+  }
   ScreenView TextView() const {
     ScreenView view;
     view.mode = ScreenView::Mode::kText;
@@ -147,6 +160,8 @@ class SdlDisplay::Impl {
   bool DrawOnSurface(int height);
   bool DrawWithRenderer(int height);
   void Wake();
+  void SaveScreenshot();
+  void RestoreTitle();
 
   // Shared between the program's thread and the window's, under mutex_.
   std::mutex mutex_;
@@ -155,7 +170,7 @@ class SdlDisplay::Impl {
   bool close_requested_ = false;
   Picture pending_;
   std::uint64_t pictures_ = 0;
-  sdl::InputQueue input_;
+  common::InputQueue input_;
   std::atomic<bool> input_pending_{false};  // input_ holds an event
   std::atomic<bool> open_{false};           // state_ is kOpen
   std::vector<PresentRecord> records_;
@@ -174,15 +189,19 @@ class SdlDisplay::Impl {
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kFrameWidth * kFrameHeight);
   std::vector<std::uint32_t> shown_ = std::vector<std::uint32_t>(kFrameWidth * kFrameHeight);
   int shown_height_ = 0;  // 0: the window shows nothing of it
-  sdl::Region shown_box_;
+  common::Region shown_box_;
   Picture current_;
   std::uint64_t presented_number_ = 0;
-  sdl::BlinkPhase presented_phase_;
+  common::BlinkPhase presented_phase_;
   bool redraw_ = false;  // the window needs drawing again (exposed, resized)
   std::int64_t last_present_us_ = 0;
   std::atomic<std::int64_t> refresh_period_us_{1000000 / 60};
   std::uint8_t buttons_ = 0;
   bool fullscreen_ = false;
+  // The window's own title while the title bar tells of a screenshot, and
+  // when it comes back (0: it shows the window's own).
+  std::string own_title_;
+  std::int64_t title_restore_us_ = 0;
 };
 
 bool SdlDisplay::Impl::Available() {
@@ -305,7 +324,10 @@ void SdlDisplay::Impl::Run() {
       open_ = opened;
       changed_.notify_all();
     }
-    if (window_ != nullptr) PresentIfDue();
+    if (window_ != nullptr) {
+      RestoreTitle();
+      PresentIfDue();
+    }
   }
   open_ = false;
   DestroyWindow();
@@ -333,7 +355,7 @@ bool SdlDisplay::Impl::OpenWindow() {
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) desktop = {0, 0, mode.w, mode.h};
   }
-  const int scale = sdl::WholeScaleThatFits(desktop.w, desktop.h - kDecorationAllowance);
+  const int scale = common::WholeScaleThatFits(desktop.w, desktop.h - kDecorationAllowance);
   window_ = SDL_CreateWindow("Palominka", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kFrameWidth * scale, kFrameHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -347,7 +369,7 @@ bool SdlDisplay::Impl::OpenWindow() {
                                             SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
       text_texture_ =
           SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                            sdl::kTextModeWidth, sdl::kTextModeHeight);
+                            common::kTextModeWidth, common::kTextModeHeight);
     }
     if (graphics_texture_ == nullptr || text_texture_ == nullptr) {
       DestroyWindow();
@@ -441,6 +463,9 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
         case sdl::KeyDown::Action::kQuit:
           if (event.key.repeat == 0) Deliver(InputEvent::Quit());
           break;
+        case sdl::KeyDown::Action::kScreenshot:
+          if (event.key.repeat == 0) SaveScreenshot();
+          break;
         case sdl::KeyDown::Action::kNone:
           break;
       }
@@ -475,12 +500,41 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
   }
 }
 
+// Saves the picture the window shows as the next numbered PNG of the
+// screenshot folder, and tells where it went on standard error and, for a
+// few seconds, in the title bar.
+void SdlDisplay::Impl::SaveScreenshot() {
+  if (window_ == nullptr || current_.number == 0) return;
+  const std::string png = common::ScreenshotPng(
+      current_.mode == ScreenView::Mode::kGraphics ? current_.GraphicsView() : current_.TextView());
+  const SavedScreenshot saved = host::SaveScreenshot(ScreenshotFolder(), png);
+  std::string title;
+  if (saved.saved) {
+    std::fprintf(stderr, "palominka: screenshot saved as %s\n", saved.path.c_str());
+    title = "screenshot saved as " + saved.path.substr(saved.path.rfind('/') + 1);
+  } else {
+    std::fprintf(stderr, "palominka: no screenshot saved in %s: %s\n", saved.path.c_str(),
+                 saved.error.c_str());
+    title = "no screenshot saved: " + saved.error;
+  }
+  if (title_restore_us_ == 0) own_title_ = SDL_GetWindowTitle(window_);
+  SDL_SetWindowTitle(window_, (own_title_ + " - " + title).c_str());
+  title_restore_us_ = NowUs() + kScreenshotTitleUs;
+}
+
+void SdlDisplay::Impl::RestoreTitle() {
+  if (title_restore_us_ == 0 || NowUs() < title_restore_us_) return;
+  SDL_SetWindowTitle(window_, own_title_.c_str());
+  title_restore_us_ = 0;
+}
+
 // How long the thread may wait for events before a present falls due.
 int SdlDisplay::Impl::WaitTimeoutMs() {
   constexpr int kIdleMs = 1000;
   if (window_ == nullptr) return kIdleMs;
   const std::int64_t now = NowUs();
   std::int64_t due = now + kIdleMs * 1000;
+  if (title_restore_us_ != 0) due = std::min(due, title_restore_us_);
   bool picture_waiting = redraw_;
   {
     std::lock_guard lock(mutex_);
@@ -488,8 +542,8 @@ int SdlDisplay::Impl::WaitTimeoutMs() {
   }
   if (picture_waiting) due = std::max(now, last_present_us_ + refresh_period_us_);
   if (current_.mode == ScreenView::Mode::kText && current_.number != 0 &&
-      sdl::TextScreenBlinks(current_.TextView()))
-    due = std::min(due, sdl::NextBlinkChangeMs(now / 1000) * 1000);
+      common::TextScreenBlinks(current_.TextView()))
+    due = std::min(due, common::NextBlinkChangeMs(now / 1000) * 1000);
   return static_cast<int>(std::max<std::int64_t>(0, (due - now + 999) / 1000));
 }
 
@@ -501,8 +555,8 @@ void SdlDisplay::Impl::PresentIfDue() {
   if (current_.number == 0) return;
   const std::int64_t now = NowUs();
   const bool blinking =
-      current_.mode == ScreenView::Mode::kText && sdl::TextScreenBlinks(current_.TextView());
-  const bool blink_changed = blinking && sdl::BlinkPhaseAt(now / 1000) != presented_phase_;
+      current_.mode == ScreenView::Mode::kText && common::TextScreenBlinks(current_.TextView());
+  const bool blink_changed = blinking && common::BlinkPhaseAt(now / 1000) != presented_phase_;
   if (current_.number == presented_number_ && !redraw_ && !blink_changed) return;
   if (now < last_present_us_ + refresh_period_us_) return;
   Render();
@@ -512,11 +566,11 @@ void SdlDisplay::Impl::Render() {
   const std::int64_t now = NowUs();
   int height = kFrameHeight;
   if (current_.mode == ScreenView::Mode::kGraphics) {
-    sdl::RenderGraphics(current_.pixels.data(), current_.palette, pixels_.data(), kFrameWidth);
+    common::RenderGraphics(current_.pixels.data(), current_.palette, pixels_.data(), kFrameWidth);
   } else {
-    height = sdl::kTextModeHeight;
-    presented_phase_ = sdl::BlinkPhaseAt(now / 1000);
-    sdl::RenderText(current_.TextView(), presented_phase_, pixels_.data(), kFrameWidth);
+    height = common::kTextModeHeight;
+    presented_phase_ = common::BlinkPhaseAt(now / 1000);
+    common::RenderText(current_.TextView(), presented_phase_, pixels_.data(), kFrameWidth);
   }
   if (!(use_surface_ ? DrawOnSurface(height) : DrawWithRenderer(height))) return;
   const std::int64_t presented = NowUs();
@@ -534,18 +588,18 @@ void SdlDisplay::Impl::Render() {
 bool SdlDisplay::Impl::DrawOnSurface(int height) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return false;
-  const sdl::Rect fit = sdl::FitFourThree(surface->w, surface->h);
-  const sdl::Region box{fit.x, fit.y, fit.w, fit.h};
+  const common::Rect fit = common::FitFourThree(surface->w, surface->h);
+  const common::Region box{fit.x, fit.y, fit.w, fit.h};
   const bool whole = redraw_ || height != shown_height_ || box != shown_box_;
-  const sdl::Region changed =
-      whole ? sdl::Region{0, 0, kFrameWidth, height}
-            : sdl::ChangedRegion(pixels_.data(), shown_.data(), kFrameWidth, height);
+  const common::Region changed =
+      whole ? common::Region{0, 0, kFrameWidth, height}
+            : common::ChangedRegion(pixels_.data(), shown_.data(), kFrameWidth, height);
   if (changed.empty()) return true;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  const sdl::Region drawn =
-      sdl::ScaleNearest(pixels_.data(), kFrameWidth, height, changed,
-                        static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, box);
+  const common::Region drawn =
+      common::ScaleNearest(pixels_.data(), kFrameWidth, height, changed,
+                           static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, box);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   shown_box_ = box;
   if (whole) return SDL_UpdateWindowSurface(window_) == 0;
@@ -559,7 +613,7 @@ bool SdlDisplay::Impl::DrawWithRenderer(int height) {
   if (SDL_UpdateTexture(texture, nullptr, pixels_.data(), kFrameWidth * 4) != 0) return false;
   int width = 0, output_height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &output_height);
-  const sdl::Rect box = sdl::FitFourThree(width, output_height);
+  const common::Rect box = common::FitFourThree(width, output_height);
   const SDL_Rect target{box.x, box.y, box.w, box.h};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);

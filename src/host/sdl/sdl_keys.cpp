@@ -1,8 +1,9 @@
 #include "host/sdl/sdl_keys.hpp"
 
-#include <array>
+#include <algorithm>
 
-#include "platform/cp437.hpp"
+#include "base/cp437.hpp"
+#include "base/utf8.hpp"
 
 namespace host::sdl {
 namespace {
@@ -26,19 +27,6 @@ KeyDown Key(KeyStroke stroke) {
   return {KeyDown::Action::kKey, stroke};
 }
 
-// The reverse of the code page 437 glyph table, built once.
-struct Cp437Reverse {
-  std::array<std::pair<char32_t, std::uint8_t>, 256> entries{};
-  int count = 0;
-  Cp437Reverse() {
-    for (int code = 1; code < 255; ++code)
-      entries[static_cast<std::size_t>(count++)] = {
-          pc::Cp437ToUnicode(static_cast<std::uint8_t>(code)), static_cast<std::uint8_t>(code)};
-    // The no-break space is the PC's code 255.
-    entries[static_cast<std::size_t>(count++)] = {U'\u00A0', 255};
-  }
-};
-
 }  // namespace
 
 KeyDown MapKeyDown(SDL_Keycode key, Uint16 modifiers) {
@@ -48,6 +36,7 @@ KeyDown MapKeyDown(SDL_Keycode key, Uint16 modifiers) {
   const bool num_lock = (modifiers & KMOD_NUM) != 0;
 
   if (key == SDLK_F11) return {KeyDown::Action::kToggleFullscreen, {}};
+  if (key == SDLK_F12 || key == SDLK_PRINTSCREEN) return {KeyDown::Action::kScreenshot, {}};
   if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt)
     return {KeyDown::Action::kToggleFullscreen, {}};
   if ((key == SDLK_c && ctrl && !alt) || (key == SDLK_PAUSE && ctrl))
@@ -84,34 +73,15 @@ KeyDown MapKeyDown(SDL_Keycode key, Uint16 modifiers) {
   return {};
 }
 
-std::uint8_t UnicodeToCp437(char32_t c) {
-  if (c >= 0x20 && c < 0x7F) return static_cast<std::uint8_t>(c);
-  static const Cp437Reverse reverse;
-  for (int i = 0; i < reverse.count; ++i)
-    if (reverse.entries[static_cast<std::size_t>(i)].first == c)
-      return reverse.entries[static_cast<std::size_t>(i)].second;
-  return 0;
-}
-
 void MapTextInput(std::string_view utf8, std::vector<KeyStroke>& out) {
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80           ? 1
-                       : (lead >> 5) == 0x6  ? 2
-                       : (lead >> 4) == 0xE  ? 3
-                       : (lead >> 3) == 0x1E ? 4
-                                             : 0;
-    if (length == 0 || i + static_cast<std::size_t>(length) > utf8.size()) {
-      ++i;  // not the start of a character: skip the byte
-      continue;
-    }
-    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (int j = 1; j < length; ++j) c = c << 6 | (static_cast<unsigned char>(utf8[i + j]) & 0x3F);
-    i += static_cast<std::size_t>(length);
+  while (!utf8.empty()) {
+    const base::Utf8Char decoded = base::DecodeUtf8(utf8);
+    utf8.remove_prefix(std::min(decoded.length, utf8.size()));
+    if (decoded.result != base::Utf8Char::Result::kChar) continue;
+    const char32_t c = decoded.code_point;
     // Control characters never come as text; Enter, Tab and the rest are keys.
     if (c < 0x20 || c == 0x7F) continue;
-    if (const std::uint8_t code = UnicodeToCp437(c); code != 0)
+    if (const std::uint8_t code = base::UnicodeToCp437(c); code != 0)
       out.push_back(KeyStroke::Char(code));
   }
 }

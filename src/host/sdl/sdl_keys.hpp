@@ -18,6 +18,7 @@ struct KeyDown {
     kKey,               // `key` goes into the keyboard buffer
     kToggleFullscreen,  // Alt+Enter, F11: the window's own
     kQuit,              // Ctrl+C, Ctrl+Break: the program ends the orderly way
+    kScreenshot,        // F12, Print Screen: the window saves its picture
   };
   Action action = Action::kNone;
   KeyStroke key;
@@ -26,9 +27,6 @@ struct KeyDown {
 
 // A key going down (or repeating while held), with the modifiers held then.
 KeyDown MapKeyDown(SDL_Keycode key, Uint16 modifiers);
-
-// The code page 437 character for a Unicode character, 0 when it has none.
-std::uint8_t UnicodeToCp437(char32_t c);
 
 // The characters of typed text (UTF-8), each that code page 437 has.
 void MapTextInput(std::string_view utf8, std::vector<KeyStroke>& out);

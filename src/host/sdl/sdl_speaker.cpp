@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "host/common/square_wave.hpp"
 #include "host/sdl/sdl_init.hpp"
-#include "host/sdl/square_wave.hpp"
 
 namespace host {
 namespace {
@@ -49,7 +49,7 @@ struct SdlSpeaker::Impl {
     int frequency_hz;
   };
   std::vector<Edge> incoming;  // guarded by mutex
-  sdl::SquareWave wave;        // the audio thread's only
+  common::SquareWave wave;     // the audio thread's only
   std::atomic<std::int64_t> frames{0};
   std::atomic<int> late_edges{0};
   std::atomic<int> resyncs{0};
@@ -77,7 +77,7 @@ SdlSpeaker::SdlSpeaker() : impl_(std::make_unique<Impl>()) {
   SilenceAlsaErrors();
   if (!sdl::AcquireSdl(SDL_INIT_AUDIO)) return;
   SDL_AudioSpec want{};
-  want.freq = sdl::kSampleRateHz;
+  want.freq = common::kSampleRateHz;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = kBufferFrames;

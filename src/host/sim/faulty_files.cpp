@@ -24,11 +24,6 @@ FaultyFiles& FaultyFiles::FailCloseAfterWriting(int error) {
   return *this;
 }
 
-FaultyFiles& FaultyFiles::FailRename(int error) {
-  rename_error_ = error;
-  return *this;
-}
-
 FaultyFiles& FaultyFiles::RefuseCreatingFiles() {
   refuse_creating_ = true;
   return *this;
@@ -81,20 +76,18 @@ int FaultyFiles::Seek(int handle, std::uint64_t position) {
 }
 
 int FaultyFiles::Close(int handle) {
-  const int error = inner_.Close(handle);
   const auto writing = std::find(writing_handles_.begin(), writing_handles_.end(), handle);
-  if (writing == writing_handles_.end()) return error;
+  if (writing == writing_handles_.end()) return inner_.Close(handle);
   writing_handles_.erase(writing);
-  return close_error_ ? *close_error_ : error;
+  if (!close_error_) return inner_.Close(handle);
+  (void)inner_.Discard(handle);
+  return *close_error_;
 }
 
-int FaultyFiles::Rename(const std::string& from, const std::string& to) {
-  if (rename_error_) return *rename_error_;
-  return inner_.Rename(from, to);
-}
-
-int FaultyFiles::Remove(const std::string& path) {
-  return inner_.Remove(path);
+int FaultyFiles::Discard(int handle) {
+  const auto writing = std::find(writing_handles_.begin(), writing_handles_.end(), handle);
+  if (writing != writing_handles_.end()) writing_handles_.erase(writing);
+  return inner_.Discard(handle);
 }
 
 int FaultyFiles::FindSize(const std::string& path, std::uint64_t* size) {
@@ -108,6 +101,10 @@ bool FaultyFiles::MayCreateIn(const std::string& directory) {
 int FaultyFiles::MakeDirectories(const std::string& directory) {
   if (make_directories_error_) return *make_directories_error_;
   return inner_.MakeDirectories(directory);
+}
+
+std::vector<std::string> FaultyFiles::EntryNames(const std::string& directory) {
+  return inner_.EntryNames(directory);
 }
 
 }  // namespace sim

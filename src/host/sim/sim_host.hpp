@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "host/host.hpp"
-#include "platform/machine.hpp"
 
 namespace sim {
 
@@ -47,7 +46,8 @@ class Script {
   std::vector<Entry> entries_;
 };
 
-struct SimOptions {
+// What the simulated host offers and what comes in through it.
+struct SimHostOptions {
   std::vector<std::string> arguments;
   Script script;
   std::string program_path;
@@ -56,7 +56,6 @@ struct SimOptions {
   bool graphics_open_fails = false;
   host::TimeOfDay start_time{12, 0, 0, 0};
   std::int64_t time_limit_ms = 4 * 3600 * 1000;
-  pc::MachineOptions machine;
   host::Files* files = nullptr;  // the real file system when null
   std::string user_config_home;  // none unless a test names one
 };
@@ -68,7 +67,7 @@ struct TimeLimitExceeded : std::runtime_error {
 
 class SimHost : public host::Host {
  public:
-  explicit SimHost(SimOptions& options);
+  explicit SimHost(SimHostOptions& options);
   ~SimHost() override;
 
   std::int64_t NowMs() override { return now_ms_; }
@@ -99,7 +98,7 @@ class SimHost : public host::Host {
   void AdvanceTo(std::int64_t target_ms);
   std::int64_t NextEntryTime() const;
 
-  SimOptions& options_;
+  SimHostOptions& options_;
   std::unique_ptr<host::Files> own_files_;
   host::Files* files_;
   std::vector<Script::Entry> script_;
@@ -112,28 +111,5 @@ class SimHost : public host::Host {
   int presents_ = 0;
   bool graphics_open_ = false;
 };
-
-struct SimResult {
-  int exit_code = -1;
-  bool timed_out = false;
-  std::int64_t end_ms = 0;
-  std::vector<ToneEdge> tones;
-  std::string line_output;
-  std::string error_output;
-  // The machine as the program left it.
-  std::vector<std::uint8_t> frame;  // 640 x 480 palette indexes
-  std::array<host::Rgb, 16> palette{};
-  std::vector<host::TextCell> text;  // 80 x 25
-
-  std::uint8_t Pixel(int x, int y) const { return frame[static_cast<std::size_t>(y * 640 + x)]; }
-  const host::TextCell& Cell(int column, int row) const {  // 1-based
-    return text[static_cast<std::size_t>((row - 1) * 80 + (column - 1))];
-  }
-  // Row `row` (1-based) of the text screen as its characters.
-  std::string TextRow(int row) const;
-};
-
-// Runs `program` from its entry to its end on a simulated host.
-SimResult RunSimulated(SimOptions options, void (*program)());
 
 }  // namespace sim

@@ -29,7 +29,7 @@
 #include "host/terminal/screen_lines.hpp"
 #include "host/terminal/terminal_colours.hpp"
 #include "host/terminal/terminfo_probe.hpp"
-#include "platform/cp437.hpp"
+#include "base/cp437.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -318,7 +318,7 @@ void CursesTerminal::State::Draw(const ScreenView& view) {
       if (colours.curses == CursesColours::kEight && foreground >= 8) attributes |= A_BOLD;
       int pair = PairFor(foreground, background);
       // Every byte is a glyph: the control codes have pictures in code page 437.
-      const wchar_t glyph[2] = {static_cast<wchar_t>(pc::Cp437ToUnicode(cell.character)), L'\0'};
+      const wchar_t glyph[2] = {static_cast<wchar_t>(base::Cp437ToUnicode(cell.character)), L'\0'};
       setcchar(&line[static_cast<std::size_t>(column)], glyph, attributes, 0, &pair);
     }
     mvwadd_wchnstr(stdscr, row, 0, line.data(), columns);

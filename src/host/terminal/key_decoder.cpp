@@ -3,7 +3,8 @@
 #include <array>
 #include <optional>
 
-#include "platform/cp437.hpp"
+#include "base/cp437.hpp"
+#include "base/utf8.hpp"
 
 namespace host {
 namespace {
@@ -64,14 +65,6 @@ std::optional<std::uint8_t> AltScanCode(std::uint8_t c) {
   if (c == '0') return 129;
   if (c == '-') return 130;
   if (c == '=') return 131;
-  return std::nullopt;
-}
-
-// The code page 437 character whose glyph is `code_point`, if there is one.
-std::optional<std::uint8_t> Cp437FromUnicode(char32_t code_point) {
-  for (int code = 1; code < 255; ++code)
-    if (pc::Cp437ToUnicode(static_cast<std::uint8_t>(code)) == code_point)
-      return static_cast<std::uint8_t>(code);
   return std::nullopt;
 }
 
@@ -141,8 +134,11 @@ class Decoder {
   std::size_t Ss3(std::size_t i) {
     std::size_t j = i + 2;
     int modifier = 0;
-    while (j < bytes_.size() && At(j) >= '0' && At(j) <= '9' && j - i < kLongestSequence)
-      modifier = modifier * 10 + (At(j++) - '0');
+    // The number is capped as CSI parameters are: only 1..16 mean anything.
+    while (j < bytes_.size() && At(j) >= '0' && At(j) <= '9' && j - i < kLongestSequence) {
+      if (modifier < 100000) modifier = modifier * 10 + (At(j) - '0');
+      ++j;
+    }
     if (j >= bytes_.size()) return 0;
     const std::uint8_t final = At(j);
     const int modifiers = modifier > 1 ? modifier - 1 : 0;
@@ -385,29 +381,17 @@ class Decoder {
 
   // Returns the length of the UTF-8 character at `i`, or 0 when it is unfinished.
   std::size_t Utf8(std::size_t i) {
-    const std::uint8_t lead = At(i);
-    std::size_t length = 0;
-    char32_t code_point = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      code_point = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      code_point = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      code_point = lead & 0x07;
-    } else {
-      return 1;  // not a lead byte: dropped
+    const base::Utf8Char decoded = base::DecodeUtf8(bytes_.substr(i));
+    switch (decoded.result) {
+      case base::Utf8Char::Result::kIncomplete:
+        return 0;
+      case base::Utf8Char::Result::kInvalid:
+        return decoded.length;  // dropped
+      case base::Utf8Char::Result::kChar:
+        break;
     }
-    for (std::size_t k = 1; k < length; ++k) {
-      if (i + k >= bytes_.size()) return 0;
-      const std::uint8_t continuation = At(i + k);
-      if ((continuation & 0xC0) != 0x80) return k;  // broken: dropped up to here
-      code_point = code_point << 6 | (continuation & 0x3F);
-    }
-    if (const auto code = Cp437FromUnicode(code_point)) Key(*code);
-    return length;
+    if (const std::uint8_t code = base::UnicodeToCp437(decoded.code_point); code != 0) Key(code);
+    return decoded.length;
   }
 
   std::string_view bytes_;

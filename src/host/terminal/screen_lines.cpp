@@ -1,6 +1,6 @@
 #include "host/terminal/screen_lines.hpp"
 
-#include "platform/cp437.hpp"
+#include "base/cp437.hpp"
 
 namespace host {
 namespace {
@@ -45,7 +45,7 @@ std::string TextScreenAsLines(const ScreenView& screen, ColourDepth depth) {
           coloured = true;
         }
       }
-      text += pc::Cp437ToUtf8(std::string_view(reinterpret_cast<const char*>(&cell.character), 1));
+      text += base::Cp437ToUtf8(std::string_view(reinterpret_cast<const char*>(&cell.character), 1));
     }
     if (coloured) text += "\x1b[0m";
     text += '\n';
@@ -58,7 +58,7 @@ std::string LineOutputAsUtf8(std::string_view cp437_bytes) {
   std::size_t start = 0;
   for (std::size_t i = 0; i <= cp437_bytes.size(); ++i) {
     if (i == cp437_bytes.size() || cp437_bytes[i] == '\n') {
-      text += pc::Cp437ToUtf8(cp437_bytes.substr(start, i - start));
+      text += base::Cp437ToUtf8(cp437_bytes.substr(start, i - start));
       if (i < cp437_bytes.size()) text += '\n';
       start = i + 1;
     }

@@ -1,0 +1,34 @@
+#include "host/common/input_queue.hpp"
+
+#include <algorithm>
+
+namespace host::common {
+
+void InputQueue::Push(const InputEvent& event) {
+  (event.kind == InputEvent::Kind::kMouseButtons ? buttons_ : keys_).push_back(event);
+}
+
+void InputQueue::Drain(std::int64_t now_ms, std::vector<InputEvent>& out) {
+  for (const InputEvent& event : keys_) out.push_back(event);
+  keys_.clear();
+  while (!buttons_.empty() &&
+         (!last_button_delivery_ms_ || now_ms >= *last_button_delivery_ms_ + kButtonHoldMs)) {
+    out.push_back(buttons_.front());
+    buttons_.pop_front();
+    last_button_delivery_ms_ = now_ms;
+  }
+}
+
+std::optional<std::int64_t> InputQueue::NextDeliveryMs(std::int64_t now_ms) const {
+  if (!keys_.empty()) return now_ms;
+  if (buttons_.empty()) return std::nullopt;
+  if (!last_button_delivery_ms_) return now_ms;
+  return std::max(now_ms, *last_button_delivery_ms_ + kButtonHoldMs);
+}
+
+void InputQueue::Clear() {
+  keys_.clear();
+  buttons_.clear();
+}
+
+}  // namespace host::common

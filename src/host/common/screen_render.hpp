@@ -1,0 +1,76 @@
+#pragma once
+// The pictures the window shows, as 32-bit pixels (0xAARRGGBB): the graphics
+// frame through its palette, and the text screen drawn the way a VGA draws
+// 80 x 25 text mode (640 x 400 dots, the 8 x 16 font). No SDL here.
+
+#include <cstdint>
+
+#include "host/host.hpp"
+
+namespace host::common {
+
+inline constexpr int kTextModeWidth = kTextColumns * 8;  // 640
+inline constexpr int kTextModeHeight = kTextRows * 16;   // 400
+// The cursor covers these glyph rows, as the VGA BIOS sets it for text mode.
+inline constexpr int kCursorFirstRow = 13;
+inline constexpr int kCursorLastRow = 14;
+
+constexpr std::uint32_t Argb(Rgb c) {
+  return 0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+}
+
+// The 16 colours of text mode (the standard PC colours).
+Rgb TextColour(int index);
+
+// What is lit at a moment: a VGA at 70 Hz turns the cursor on and off every 8
+// frames and blinking characters every 16.
+struct BlinkPhase {
+  bool cursor_on = true;
+  bool blinking_on = true;
+  bool operator==(const BlinkPhase&) const = default;
+};
+BlinkPhase BlinkPhaseAt(std::int64_t ms);
+// The next moment after `ms` at which the blink phase changes.
+std::int64_t NextBlinkChangeMs(std::int64_t ms);
+
+// Whether anything on the text screen blinks (a visible cursor or a cell with
+// the blink bit), so that it needs redrawing as time passes.
+bool TextScreenBlinks(const ScreenView& text);
+
+// 640 x 480 pixels; `pitch` counts pixels per row of `out`.
+void RenderGraphics(const std::uint8_t* indexes, const std::array<Rgb, 16>& palette,
+                    std::uint32_t* out, int pitch);
+
+// One cell of text mode, 8 x 16 pixels, at `out`: its glyph in the foreground
+// colour (bits 0..3) on the background (bits 4..6). Bit 7 makes the glyph blink:
+// in the off phase only the background shows.
+void RenderTextCell(TextCell cell, bool blinking_on, std::uint32_t* out, int pitch);
+
+// The whole text screen, 640 x 400 pixels, with the cursor when it is visible
+// and lit.
+void RenderText(const ScreenView& text, BlinkPhase phase, std::uint32_t* out, int pitch);
+
+}  // namespace host::common
+
+namespace host::common {
+
+// A rectangle of source pixels.
+struct Region {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+  bool operator==(const Region&) const = default;
+};
+
+// The bounding box of the pixels that differ between two pictures of
+// `width` x `height` (empty when they are the same).
+Region ChangedRegion(const std::uint32_t* a, const std::uint32_t* b, int width, int height);
+
+// Nearest-neighbour scaling of a `src_w` x `src_h` picture onto the rectangle
+// (`box_x`, `box_y`, `box_w`, `box_h`) of `dst`, each destination pixel taking
+// the source pixel under its centre. Only the destination pixels that show
+// `source_region` are written; the region they cover is returned as
+// destination x, y, w, h.
+Region ScaleNearest(const std::uint32_t* src, int src_w, int src_h, Region source_region,
+                    std::uint32_t* dst, int dst_pitch, Region box);
+
+}  // namespace host::common

@@ -1,0 +1,50 @@
+// Where the 4:3 picture goes in windows of any shape, and the default size.
+
+#include "host/common/letterbox.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using host::common::FitFourThree;
+using host::common::Rect;
+using host::common::WholeScaleThatFits;
+
+TEST(Letterbox, KeepsFourToThreeCentredWithBars) {
+  struct Case {
+    int width, height;
+    Rect picture;
+  };
+  const Case cases[] = {
+      {640, 480, {0, 0, 640, 480}},        // exact: no bars
+      {1280, 960, {0, 0, 1280, 960}},      //
+      {1000, 600, {100, 0, 800, 600}},     // wide: bars left and right
+      {1920, 1080, {240, 0, 1440, 1080}},  //
+      {800, 1000, {0, 200, 800, 600}},     // tall: bars above and below
+      {3840, 2160, {480, 0, 2880, 2160}},  // a 4K screen in fullscreen
+      {1001, 750, {0, 0, 1000, 750}},      // an odd pixel over goes to the bar
+      {641, 481, {0, 0, 641, 480}},        // 480 * 4 / 3 rounds down to 640
+      {0, 480, {}},                        // a minimised window
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    const Rect r = FitFourThree(c.width, c.height);
+    EXPECT_EQ(r, c.picture);
+    EXPECT_LE(r.x + r.w, c.width);
+    EXPECT_LE(r.y + r.h, c.height);
+  }
+}
+
+TEST(Letterbox, DefaultScaleIsTheLargestWholeOneThatFits) {
+  struct Case {
+    int width, height, scale;
+  };
+  for (const Case c :
+       {Case{1024, 720, 1}, Case{1400, 1052, 2}, Case{1920, 1032, 2}, Case{2560, 1392, 2},
+        Case{3840, 2112, 4}, Case{1279, 2000, 1}, Case{320, 200, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    EXPECT_EQ(WholeScaleThatFits(c.width, c.height), c.scale);
+  }
+}
+
+}  // namespace
