@@ -49,6 +49,10 @@ class BytesFiles : public host::Files {
     *size = size_;
     return host::FileError::kNone;
   }
+  bool MayCreateIn(const std::string&) override { return true; }
+  host::FileError MakeDirectories(const std::string&) override {
+    return host::FileError::kAccessDenied;
+  }
   std::vector<std::string> EntryNames(const std::string&) override { return {}; }
 
  private:

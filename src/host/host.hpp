@@ -205,6 +205,10 @@ class Host {
   // as a local disk does; a host without a file system serves them from
   // memory or its own storage, synchronously.
   virtual Files& files() = 0;
+  // The directory where the user's programs keep their settings (on Linux
+  // $XDG_CONFIG_HOME, else ~/.config), without a trailing '/'; empty when the
+  // system names none. It need not exist yet.
+  virtual std::string UserConfigHome() = 0;
 
   // Called once when the program has ended (after CloseGraphics when it was
   // in graphics mode), with the last text screen it drew, as DOS leaves it

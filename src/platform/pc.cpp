@@ -269,6 +269,18 @@ int FindFileSize(const std::string& path, std::uint64_t* size) {
   return DosErrorNumber(Files().FindSize(FindDosPath(path), size));
 }
 
+bool MayCreateFilesIn(const std::string& directory) {
+  return Files().MayCreateIn(directory);
+}
+
+int MakeDirectories(const std::string& directory) {
+  return DosErrorNumber(Files().MakeDirectories(directory));
+}
+
+std::string UserConfigHome() {
+  return M().host().UserConfigHome();
+}
+
 // ---- BIOS and driver interrupts ----
 
 std::uint16_t MouseReset() {

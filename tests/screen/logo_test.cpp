@@ -245,6 +245,10 @@ class ProgramFileOnly : public host::Files {
     *size = listed_size;
     return Failure("find");
   }
+  bool MayCreateIn(const std::string&) override { return false; }
+  host::FileError MakeDirectories(const std::string&) override {
+    return host::FileError::kAccessDenied;
+  }
   // A directory that cannot be listed: names are taken as they are given.
   std::vector<std::string> EntryNames(const std::string&) override { return {}; }
 

@@ -24,6 +24,8 @@ class PosixFiles : public Files {
   FileError Close(int handle) override;
   FileError Discard(int handle) override;
   FileError FindSize(const std::string& path, std::uint64_t* size) override;
+  bool MayCreateIn(const std::string& directory) override;
+  FileError MakeDirectories(const std::string& directory) override;
   std::vector<std::string> EntryNames(const std::string& directory) override;
 
  private:

@@ -24,6 +24,16 @@ FaultyFiles& FaultyFiles::FailCloseAfterWriting(host::FileError error) {
   return *this;
 }
 
+FaultyFiles& FaultyFiles::RefuseCreatingFiles() {
+  refuse_creating_ = true;
+  return *this;
+}
+
+FaultyFiles& FaultyFiles::FailMakeDirectories(host::FileError error) {
+  make_directories_error_ = error;
+  return *this;
+}
+
 host::FileError FaultyFiles::Open(const std::string& path, Mode mode, int* handle) {
   opened_.push_back(path);
   const std::optional<host::FileError>& fault =
@@ -84,6 +94,15 @@ host::FileError FaultyFiles::Discard(int handle) {
 
 host::FileError FaultyFiles::FindSize(const std::string& path, std::uint64_t* size) {
   return inner_.FindSize(path, size);
+}
+
+bool FaultyFiles::MayCreateIn(const std::string& directory) {
+  return !refuse_creating_ && inner_.MayCreateIn(directory);
+}
+
+host::FileError FaultyFiles::MakeDirectories(const std::string& directory) {
+  if (make_directories_error_) return *make_directories_error_;
+  return inner_.MakeDirectories(directory);
 }
 
 std::vector<std::string> FaultyFiles::EntryNames(const std::string& directory) {
