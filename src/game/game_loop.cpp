@@ -4,7 +4,6 @@
 #include "game/reels.hpp"
 #include "game/scoring.hpp"
 #include "input/input.hpp"
-#include "platform/machine.hpp"
 #include "platform/pc.hpp"
 #include "screen/game_screen.hpp"
 #include "startup/colour_schemes.hpp"
@@ -59,7 +58,7 @@ void PlayOneGame() {
 void ProgramMain() {
   // Closing the window, Ctrl+C or a signal leave the program the way ESC does,
   // from the first instruction on.
-  pc::CurrentMachine().SetQuitHandler([] { QuitProgram(); });
+  pc::SetQuitHandler(&QuitProgram);
   ZeroFillGlobals();
   HandleVersionOption();
   ToolkitStartup();

@@ -5,12 +5,12 @@
 # quit request during the notice ends it with the closing banner and exit
 # code 0.
 #
-#   start_test.sh PALOMINKA WINDOW_PROBE SOUND_NOTES CLOSE_WINDOW FIRST_WAIT_FRAME NOTICE_FRAME
+#   start_test.sh PALOMINKA WINDOW_PROBE SOUND_NOTES CLOSE_WINDOW FIRST_WAIT_FRAME MODEL_SCREENSHOT NOTICE_FRAME
 
 source "$(dirname "$0")/xvfb.sh"
 require_x_tools
 program=$1
-notice_frame=$6
+notice_frame=$7
 
 start_xvfb 1400x1100
 mkdir "$work/game"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "host/posix/posix_clock.hpp"
+#include "host/posix/user_config_home.hpp"
 
 namespace host {
 
@@ -36,14 +37,18 @@ void NativeHost::Pump(std::vector<InputEvent>& events) {
   terminal_.Pump(events);
 }
 
+std::string NativeHost::UserConfigHome() {
+  return UserConfigHomeOfThisProcess();
+}
+
 bool NativeHost::HasMouse() {
   return WindowAvailable() ? display_->HasMouse() : terminal_.HasMouse();
 }
 
-int NativeHost::DetectDisplay() {
-  if (WindowAvailable()) return 9;
+bool NativeHost::HasDisplay() {
+  if (WindowAvailable()) return true;
   HintIfNoDisplayServer();
-  return 0;
+  return false;
 }
 
 // The program's own message about the missing graphics card is Slovak and on

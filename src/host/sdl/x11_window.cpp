@@ -78,10 +78,17 @@ bool FullscreenRequestsHonoured(SDL_Window* window) {
   return alive && ListsAtom(display, root, supported, fullscreen);
 }
 
-void WritePlainWindowName(SDL_Window* window, std::string_view ascii_name) {
+void WriteStringWindowName(SDL_Window* window, std::string_view utf8_name) {
   const X11Window x = OnX11(window);
   if (x.display == nullptr) return;
-  const std::string name(ascii_name);
+  std::string name;
+  for (const char c : utf8_name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80)
+      name += c;
+    else if ((byte & 0xC0) != 0x80)
+      name += '?';  // one for each character, none for its tail
+  }
   const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
   const int length = static_cast<int>(name.size());
   XChangeProperty(x.display, x.window, XA_WM_NAME, XA_STRING, 8, PropModeReplace, bytes, length);

@@ -14,9 +14,10 @@ namespace host::sdl {
 // the window.
 bool FullscreenRequestsHonoured(SDL_Window* window);
 
-// Writes WM_NAME and WM_ICON_NAME as STRING, the type X defines for them. SDL
-// writes them in the encoding of the locale, which under a UTF-8 locale is a
-// type that xdotool and xprop do not read as a name. `ascii_name` must be ASCII.
-void WritePlainWindowName(SDL_Window* window, std::string_view ascii_name);
+// Writes WM_NAME and WM_ICON_NAME as STRING, the type X defines for them, after
+// SDL_SetWindowTitle: SDL writes them in the encoding of the locale, which
+// under a UTF-8 locale is a type that xdotool and xprop do not read as a name.
+// Characters beyond ASCII become "?" there; _NET_WM_NAME keeps them.
+void WriteStringWindowName(SDL_Window* window, std::string_view utf8_name);
 
 }  // namespace host::sdl
