@@ -5,12 +5,14 @@
 # quit request during the notice ends it with the closing banner and exit
 # code 0.
 #
-#   start_test.sh PALOMINKA WINDOW_PROBE SOUND_NOTES CLOSE_WINDOW FIRST_WAIT_FRAME MODEL_SCREENSHOT NOTICE_FRAME
+#   start_test.sh PALOMINKA WINDOW_PROBE SOUND_NOTES CLOSE_WINDOW FIRST_WAIT_FRAME
+#                 MODEL_SCREENSHOT NOTICE_FRAME WATCH_WINDOW
 
 source "$(dirname "$0")/xvfb.sh"
 require_x_tools
 program=$1
 notice_frame=$7
+watch_window=$8
 
 start_xvfb 1400x1100
 mkdir "$work/game"
@@ -27,9 +29,6 @@ launch() {
 echo "== the notice stands in the window before the title screen"
 "$notice_frame" "$work/game/palominka" "$work/notice.ppm" 1280 960 ||
   fail "the machine model's notice screen could not be made"
-# Text mode at 1280 x 960; its first three rows (the empty line and the
-# notice's two) are the window's first 115 pixel rows, the cursor below them.
-convert "$work/notice.ppm" -crop 1280x115+0+0 +repage "$work/notice-top.png"
 launch /s
 # Looked for far more often than wait_for_window does: the notice stands for
 # half a second only.
@@ -42,26 +41,12 @@ done
 [ -n "$wid" ] || fail "no window called Palominka appeared"
 window_geometry "$wid"
 [ "$win_w" = 1280 ] && [ "$win_h" = 960 ] || fail "window is ${win_w}x${win_h}"
-# The program is held still for each look, so that the title screen cannot
-# begin between the screenshot and the check.
-found=""
-for attempt in $(seq 50); do
-  kill -STOP "$game_pid"
-  screenshot notice
-  convert "$work/notice.png" -crop "1280x115+${win_x}+${win_y}" +repage "$work/window-top.png"
-  differing=$(compare -metric AE "$work/window-top.png" "$work/notice-top.png" null: 2>&1)
-  # Below the notice (from text row 5 on) nothing of the title screen yet.
-  below=$(convert "$work/notice.png" -crop "1280x806+${win_x}+$((win_y + 154))" +repage \
-    -format "%k %[hex:p{0,0}]" info:)
-  kill -CONT "$game_pid"
-  if [ "$differing" = 0 ]; then
-    [[ "$below" == "1 000000"* ]] || fail "the title screen began before the notice was seen"
-    found=yes
-    break
-  fi
-  sleep 0.02
-done
-[ -n "$found" ] || fail "the notice never stood in the window ($differing pixels differ)"
+# The window read about once a millisecond: the first three text rows (the
+# empty line and the notice's two, window rows 0..114) as the model draws
+# them, and from text row 5 on (window row 154) nothing of the title screen
+# yet. The cursor's row between them blinks.
+"$watch_window" "$wid" "$work/notice.ppm" 115 154 10 ||
+  fail "the notice never stood in the window before the title screen"
 [ ! -s "$work/stdout" ] || fail "the notice went to standard output too: $(cat "$work/stdout")"
 kill -TERM "$game_pid"
 wait "$game_pid" || fail "ended with $? after SIGTERM"

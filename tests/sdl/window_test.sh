@@ -104,7 +104,7 @@ else
   echo "(no sk_SK locale can be made here: only C.UTF-8 is tried)"
 fi
 for locale in "${locales[@]}"; do
-  LOCPATH="$work/locales" LANG="$locale" LC_ALL="$locale" start_probe
+  LOCPATH="$work/locales" LANG="$locale" LC_ALL="$locale" start_probe locale
   [ "$(LOCPATH="$work/locales" LC_ALL="$locale" locale charmap 2>/dev/null)" = UTF-8 ] ||
     fail "the locale $locale is not in force"
   expect_names "LANG=$locale"
