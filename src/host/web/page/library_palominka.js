@@ -15,7 +15,7 @@ mergeInto(LibraryManager.library, {
     });
   },
   palominka_request_frame: function () {
-    Module['palominka'].requestFrame();
+    Module['palominka'].showPicture();
   },
   palominka_wake_audio: function () {
     return Module['palominka'].wakeAudio() ? 1 : 0;

@@ -26,7 +26,8 @@
     phase: 'loading', // 'running', 'ended'
     exitCode: null,
     firstFrameMs: null, // performance.now() when the first frame was drawn
-    frames: 0,
+    frames: 0, // frames drawn, blinking included
+    pictures: 0, // pictures the program has shown
     synced: false, // palom.dat written to the browser's storage after the run
     storage: 'IndexedDB',
     audio: 'locked', // 'running', 'suspended', 'unavailable'
@@ -99,6 +100,10 @@
 
   let frameRequested = false;
   let blinkTimer = null;
+  function showPicture() {
+    state.pictures += 1;
+    requestFrame();
+  }
   function requestFrame() {
     if (frameRequested) return;
     frameRequested = true;
@@ -344,7 +349,7 @@
     },
     printErr: (text) => console.warn(text),
     onAbort: (what) => showFailure(String(what)),
-    palominka: { sleepUntil, waitForEvent, requestFrame, wakeAudio, programEnded },
+    palominka: { sleepUntil, waitForEvent, showPicture, wakeAudio, programEnded },
   };
 
   layOut();
