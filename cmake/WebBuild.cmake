@@ -12,6 +12,7 @@ ExternalProject_Add(palominka_native_tools
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${native_tools_dir}
   CMAKE_ARGS -DPALOMINKA_TOOLS_ONLY=ON -DCMAKE_BUILD_TYPE=Release
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target fontgen logotool palominka_logo
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${native_fontgen} ${native_logotool} ${native_logo_bmp})

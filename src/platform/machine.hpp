@@ -11,6 +11,7 @@
 #include "host/host.hpp"
 #include "platform/graphics_adapter.hpp"
 #include "platform/keyboard_buffer.hpp"
+#include "platform/keyboard_map.hpp"
 #include "platform/random_generator.hpp"
 #include "platform/text_console.hpp"
 
@@ -19,6 +20,9 @@ namespace pc {
 // What a machine can be told to do differently, for tests.
 struct MachineOptions {
   bool driver_registration_fails = false;
+  // The graphics driver that detection reports when the host has a display:
+  // 9, the VGA, as on every machine the program meets today.
+  int display_driver = 9;
 };
 
 // Unwinds the program to RunProgram when it ends; nothing else catches it.
@@ -80,6 +84,7 @@ class Machine {
   host::Host& host_;
   MachineOptions options_;
   std::vector<host::InputEvent> events_;
+  KeyTranslator key_translator_;
   std::int64_t deadline_ms_ = 0;
   int queries_without_time_ = 0;
   std::uint8_t mouse_buttons_ = 0;

@@ -23,12 +23,7 @@ export SDL_DISKAUDIOFILE="$work/sound.raw"
 # start_game ARGS...: the program in its window; sets game_pid and wid.
 start_game() {
   rm -f "$work/sound.raw"
-  (cd "$work/game" && exec timeout 120 ./palominka "$@") >"$work/stdout" 2>"$work/stderr" &
-  game_pid=$!
-  started+=("$game_pid")
-  wid=$(wait_for_window Palominka)
-  window_geometry "$wid"
-  settle 0.5
+  start_in_window "$work/game" ./palominka "$@"
 }
 
 # end_game: waits for the program to end by itself; checks exit code 0 and
@@ -44,12 +39,6 @@ end_game() {
   local code=$?
   [ "$code" = 0 ] || fail "exit code $code; standard error: $(cat "$work/stderr")"
   grep -q "Palominka v.3.1" "$work/stdout" || fail "no closing banner: $(cat "$work/stdout")"
-}
-
-# notes_of PITCH: how many notes of about PITCH Hz have been played so far.
-notes_of() {
-  "$sound_notes" "$work/sound.raw" |
-    awk -v p="$1" '$1 == "note" && $4 > p - 2 && $4 < p + 2 {n++} END {print n + 0}'
 }
 
 # wait_for_notes PITCH COUNT SECONDS: until COUNT notes of PITCH were played.

@@ -57,6 +57,19 @@ wait_for_window() {
   echo "$id"
 }
 
+# start_in_window DIR PROGRAM ARGS...: PROGRAM started in DIR, its output in
+# $work/stdout and $work/stderr; sets game_pid, wid and the window's geometry.
+start_in_window() {
+  local dir=$1 program=$2
+  shift 2
+  (cd "$dir" && exec timeout 120 "$program" "$@") >"$work/stdout" 2>"$work/stderr" &
+  game_pid=$!
+  started+=("$game_pid")
+  wid=$(wait_for_window Palominka)
+  window_geometry "$wid"
+  settle 0.5
+}
+
 # window_geometry ID: sets win_x win_y win_w win_h.
 window_geometry() {
   local info
@@ -87,4 +100,11 @@ expect_pixel() {
 # settle: let the window's thread handle what was sent and present.
 settle() {
   sleep "${1:-0.3}"
+}
+
+# notes_of PITCH: how many notes of about PITCH Hz the speaker's recording
+# $work/sound.raw holds so far (read by the tool in $sound_notes).
+notes_of() {
+  "$sound_notes" "$work/sound.raw" |
+    awk -v p="$1" '$1 == "note" && $4 > p - 2 && $4 < p + 2 {n++} END {print n + 0}'
 }

@@ -25,7 +25,7 @@ using testing_support::RunGame;
 using testing_support::RunOnMachine;
 using testing_support::TempDir;
 
-namespace dos_error = host::dos_error;
+namespace dos_error = pc::dos_error;
 
 // A notice line: its text, blanks up to 72 characters, a line end.
 std::string NoticeLine(std::string text) {
@@ -147,7 +147,7 @@ TEST(DefaultFile, WritesTheSixteenLinesAfterItsMessage) {
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.line_output, kNotice + "Vytvaram default subor PALOM.DAT\n");
     EXPECT_EQ(dir.Read("palom.dat"), kDefaultFile);
-    EXPECT_FALSE(dir.Exists("palom.dat.new"));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"palom.dat"}) << "nothing else is left";
     EXPECT_EQ(result.end_ms, 500);
   }
 }
@@ -207,7 +207,9 @@ struct FileErrorCase {
 const FileErrorCase kFileErrorCases[] = {
     {"create_refused",
      {"/d"},
-     [](const TempDir&, sim::FaultyFiles& f) { f.FailOpen(host::Files::Mode::kCreate, 5); },
+     [](const TempDir&, sim::FaultyFiles& f) {
+       f.FailOpen(host::Files::Mode::kCreate, host::FileError::kAccessDenied);
+     },
      5,
      "File access denied"},
     {"palom_dat_is_a_directory",
@@ -220,27 +222,24 @@ const FileErrorCase kFileErrorCases[] = {
      "File access denied"},
     {"disk_full_while_writing",
      {"/d"},
-     [](const TempDir&, sim::FaultyFiles& f) { f.FailWriteAfter(40, 101); },
+     [](const TempDir&, sim::FaultyFiles& f) { f.FailWriteAfter(40, host::FileError::kDiskFull); },
      101,
      "Disk write error"},
     {"disk_full_at_close",
      {"/d"},
-     [](const TempDir&, sim::FaultyFiles& f) { f.FailCloseAfterWriting(101); },
+     [](const TempDir&, sim::FaultyFiles& f) {
+       f.FailCloseAfterWriting(host::FileError::kDiskFull);
+     },
      101,
      "Disk write error"},
-    {"rename_refused",
-     {"/d"},
-     [](const TempDir&, sim::FaultyFiles& f) { f.FailRename(5); },
-     5,
-     "File access denied"},
     {"read_error_after_open",
      {"/u"},
-     [](const TempDir&, sim::FaultyFiles& f) { f.FailReadAfter(5, 100); },
+     [](const TempDir&, sim::FaultyFiles& f) { f.FailReadAfter(5, host::FileError::kReadError); },
      100,
      "Disk read error"},
     {"read_error_at_once",
      {"/u"},
-     [](const TempDir&, sim::FaultyFiles& f) { f.FailReadAfter(0, 100); },
+     [](const TempDir&, sim::FaultyFiles& f) { f.FailReadAfter(0, host::FileError::kReadError); },
      100,
      "Disk read error"},
 };
@@ -273,28 +272,11 @@ TEST_P(FileError, EndsWithTheDosErrorAndLeavesTheOldFile) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("palom.dat")));
   else
     EXPECT_EQ(dir.Read("palom.dat"), kOldFile);
-  EXPECT_FALSE(dir.Exists("palom.dat.new")) << "the unfinished file must go";
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"palom.dat"}) << "the unfinished file must go";
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, FileError, ::testing::ValuesIn(kFileErrorCases),
                          [](const auto& test) { return std::string(test.param.name); });
-
-// The same refusal from the real file system. Root may write into a read-only
-// directory, so there the fault-injected case above has to stand for it.
-TEST(FileErrorOnDisk, DefaultFileInAReadOnlyDirectory) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root: permissions do not stop writes";
-  TempDir dir;
-  dir.Write("palom.dat", kOldFile);
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
-  sim::SimOptions options;
-  options.program_path = dir.ProgramPath();
-  options.arguments = {"/d"};
-  const sim::SimResult result = RunGame(std::move(options));
-  ::chmod(dir.path().c_str(), 0755);
-  EXPECT_EQ(result.exit_code, 5);
-  EXPECT_EQ(dir.Read("palom.dat"), kOldFile);
-  EXPECT_FALSE(dir.Exists("palom.dat.new"));
-}
 
 // A read-only palom.dat is not replaced, whoever runs the program, as DOS
 // refused to overwrite a file with the read-only attribute.
@@ -310,7 +292,7 @@ TEST(FileErrorOnDisk, ReadOnlyDefaultFileIsKept) {
   EXPECT_EQ(result.error_output,
             "Runtime error 5: File access denied: " + dir.File("palom.dat") + "\n");
   EXPECT_EQ(dir.Read("palom.dat"), kOldFile);
-  EXPECT_FALSE(dir.Exists("palom.dat.new"));
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"palom.dat"});
 }
 
 // A file that cannot be opened for reading is no error: the game starts.

@@ -45,8 +45,8 @@ std::uint32_t HashPixels(const std::uint8_t* indexes, const std::array<base::Rgb
   auto add = [&](std::uint8_t byte) { hash = (hash ^ byte) * 16777619u; };
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
-      const bool in_reel = kReelWindows[0].Holds(x, y) || kReelWindows[1].Holds(x, y) ||
-                           kReelWindows[2].Holds(x, y);
+      const bool in_reel =
+          kReelWindows[0].Holds(x, y) || kReelWindows[1].Holds(x, y) || kReelWindows[2].Holds(x, y);
       if (box != nullptr ? !box->Holds(x, y) : in_reel) continue;
       const base::Rgb c = palette[indexes[y * 640 + x] & 15];
       add(c.r);
@@ -95,17 +95,19 @@ struct TextScreen {
 };
 
 std::string Json(const TextScreen& s) {
-  return "{\"atMs\":" + std::to_string(s.at_ms) + ",\"cells\":\"" + s.cells +
-         "\",\"cursor\":[" + std::to_string(s.cursor_column) + "," +
-         std::to_string(s.cursor_row) + "," + (s.cursor_visible ? "true" : "false") + "]}";
+  return "{\"atMs\":" + std::to_string(s.at_ms) + ",\"cells\":\"" + s.cells + "\",\"cursor\":[" +
+         std::to_string(s.cursor_column) + "," + std::to_string(s.cursor_row) + "," +
+         (s.cursor_visible ? "true" : "false") + "]}";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s PROGRAM_FILE UNTIL_MS [--key MS CODE]... [--minute M] [--frame MS] -- ARGS...\n",
-                 argv[0]);
+    std::fprintf(
+        stderr,
+        "usage: %s PROGRAM_FILE UNTIL_MS [--key MS CODE]... [--minute M] [--frame MS] -- ARGS...\n",
+        argv[0]);
     return 2;
   }
   sim::SimOptions options;

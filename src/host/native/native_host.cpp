@@ -1,6 +1,7 @@
 #include "host/native/native_host.hpp"
 
 #include "host/posix/posix_clock.hpp"
+#include "host/posix/user_config_home.hpp"
 
 namespace host {
 
@@ -34,12 +35,16 @@ void NativeHost::Pump(std::vector<InputEvent>& events) {
   terminal_.Pump(events);
 }
 
+std::string NativeHost::UserConfigHome() {
+  return UserConfigHomeOfThisProcess();
+}
+
 bool NativeHost::HasMouse() {
   return WindowAvailable() ? display_->HasMouse() : terminal_.HasMouse();
 }
 
-int NativeHost::DetectDisplay() {
-  return WindowAvailable() ? 9 : 0;
+bool NativeHost::HasDisplay() {
+  return WindowAvailable();
 }
 
 bool NativeHost::OpenGraphics() {

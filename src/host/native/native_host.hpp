@@ -22,7 +22,7 @@ class NativeHost : public Host {
   TimeOfDay LocalTime() override;
   void Pump(std::vector<InputEvent>& events) override;
   bool HasMouse() override;
-  int DetectDisplay() override;
+  bool HasDisplay() override;
   bool OpenGraphics() override;
   void CloseGraphics() override {}
   bool Present(const ScreenView& screen) override;
@@ -32,6 +32,7 @@ class NativeHost : public Host {
   std::string ProgramPath() override { return program_path_; }
   std::vector<std::string> Arguments() override { return arguments_; }
   Files& files() override { return files_; }
+  std::string UserConfigHome() override;
   void Finish(const ScreenView& last_text_screen, bool text_screen_used) override;
 
  private:

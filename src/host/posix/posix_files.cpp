@@ -6,131 +6,143 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <string_view>
+#include <utility>
 
 namespace host {
 
-int DosErrorFromErrno(int error_number, bool writing) {
+FileError FileErrorFromErrno(int error_number, bool writing) {
   switch (error_number) {
     case 0:
-      return dos_error::kNone;
+      return FileError::kNone;
     case ENOENT:
-      return dos_error::kFileNotFound;
+      return FileError::kNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      return dos_error::kPathNotFound;
+      return FileError::kNoSuchDirectory;
     case EMFILE:
     case ENFILE:
-      return dos_error::kTooManyOpenFiles;
+      return FileError::kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case EEXIST:
     case ETXTBSY:
-      return dos_error::kAccessDenied;
+      return FileError::kAccessDenied;
     case EBADF:
-      return dos_error::kInvalidHandle;
-    default:  // EIO, ENOSPC, EDQUOT, EFBIG, ...
-      return writing ? dos_error::kDiskWriteError : dos_error::kDiskReadError;
+      return FileError::kBadHandle;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return writing ? FileError::kDiskFull : FileError::kReadError;
+    default:  // EIO and the rest
+      return writing ? FileError::kWriteError : FileError::kReadError;
   }
 }
 
 PosixFiles::~PosixFiles() {
-  for (auto& [handle, file] : descriptors_) ::close(file.fd);
+  for (auto& [handle, file] : descriptors_)
+    if (file.fd >= 0) ::close(file.fd);
 }
 
-int PosixFiles::Open(const std::string& path, Mode mode, int* handle) {
-  int fd = mode == Mode::kRead
-               ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC)
-               : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return DosErrorFromErrno(errno, mode == Mode::kCreate);
-  if (mode == Mode::kRead) {
-    // DOS opens no directories as files.
+FileError PosixFiles::Open(const std::string& path, Mode mode, int* handle) {
+  OpenFile file;
+  if (mode == Mode::kCreate) {
+    file.replacement = std::make_unique<FileReplacement>();
+    if (const int error = file.replacement->Begin(path); error != 0)
+      return FileErrorFromErrno(error, true);
+  } else {
+    // Without blocking: opening a pipe or a device may wait for ever, and
+    // only a regular file is read.
+    file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file.fd < 0) return FileErrorFromErrno(errno, false);
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      return dos_error::kAccessDenied;
+    const bool known = ::fstat(file.fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+      ::close(file.fd);
+      // DOS opens no directories as files; anything else is no file at all.
+      return known && S_ISDIR(st.st_mode) ? FileError::kAccessDenied : FileError::kNotFound;
     }
+    (void)::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
   }
   *handle = next_handle_++;
-  descriptors_[*handle] = {fd, mode == Mode::kCreate};
-  return dos_error::kNone;
+  descriptors_[*handle] = std::move(file);
+  return FileError::kNone;
 }
 
-int PosixFiles::Read(int handle, void* buffer, std::size_t count, std::size_t* delivered) {
+FileError PosixFiles::Read(int handle, void* buffer, std::size_t count, std::size_t* delivered) {
   *delivered = 0;
   auto it = descriptors_.find(handle);
-  if (it == descriptors_.end()) return dos_error::kInvalidHandle;
+  if (it == descriptors_.end() || it->second.fd < 0) return FileError::kBadHandle;
   auto* out = static_cast<char*>(buffer);
   while (*delivered < count) {
     ssize_t n = ::read(it->second.fd, out + *delivered, count - *delivered);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return DosErrorFromErrno(errno, false);
+    if (n < 0) return FileErrorFromErrno(errno, false);
     if (n == 0) break;
     *delivered += static_cast<std::size_t>(n);
   }
-  return dos_error::kNone;
+  return FileError::kNone;
 }
 
-int PosixFiles::Write(int handle, const void* data, std::size_t count) {
+FileError PosixFiles::Write(int handle, const void* data, std::size_t count) {
   auto it = descriptors_.find(handle);
-  if (it == descriptors_.end()) return dos_error::kInvalidHandle;
-  const auto* in = static_cast<const char*>(data);
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::write(it->second.fd, in + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return DosErrorFromErrno(errno, true);
-    done += static_cast<std::size_t>(n);
-  }
-  return dos_error::kNone;
+  if (it == descriptors_.end() || !it->second.replacement) return FileError::kBadHandle;
+  return FileErrorFromErrno(it->second.replacement->Write(data, count), true);
 }
 
-int PosixFiles::Seek(int handle, std::uint64_t position) {
+FileError PosixFiles::Seek(int handle, std::uint64_t position) {
   auto it = descriptors_.find(handle);
-  if (it == descriptors_.end()) return dos_error::kInvalidHandle;
+  if (it == descriptors_.end() || it->second.fd < 0) return FileError::kBadHandle;
   if (::lseek(it->second.fd, static_cast<off_t>(position), SEEK_SET) < 0)
-    return DosErrorFromErrno(errno, false);
-  return dos_error::kNone;
+    return FileErrorFromErrno(errno, false);
+  return FileError::kNone;
 }
 
-int PosixFiles::Close(int handle) {
+FileError PosixFiles::Close(int handle) {
   auto it = descriptors_.find(handle);
-  if (it == descriptors_.end()) return dos_error::kInvalidHandle;
-  OpenFile file = it->second;
+  if (it == descriptors_.end()) return FileError::kBadHandle;
+  OpenFile file = std::move(it->second);
   descriptors_.erase(it);
-  int fd = file.fd;
-  // A written file is only complete once its data reached the disk.
-  int result = dos_error::kNone;
-  if (file.writing && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-    result = DosErrorFromErrno(errno, true);
-  if (::close(fd) != 0 && result == dos_error::kNone) result = DosErrorFromErrno(errno, true);
-  return result;
+  if (file.replacement) return FileErrorFromErrno(file.replacement->Commit(), true);
+  if (::close(file.fd) != 0) return FileErrorFromErrno(errno, true);
+  return FileError::kNone;
 }
 
-int PosixFiles::Rename(const std::string& from, const std::string& to) {
-  // DOS refuses to replace a read-only file; so does this, for every user.
+FileError PosixFiles::Discard(int handle) {
+  auto it = descriptors_.find(handle);
+  if (it == descriptors_.end()) return FileError::kBadHandle;
+  OpenFile file = std::move(it->second);
+  descriptors_.erase(it);
+  if (file.replacement) file.replacement->Abandon();
+  if (file.fd >= 0) ::close(file.fd);
+  return FileError::kNone;
+}
+
+FileError PosixFiles::FindSize(const std::string& path, std::uint64_t* size) {
   struct stat st {};
-  if (::stat(to.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-      ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(to.c_str(), W_OK) != 0))
-    return dos_error::kAccessDenied;
-  if (std::rename(from.c_str(), to.c_str()) != 0) return DosErrorFromErrno(errno, true);
-  return dos_error::kNone;
-}
-
-int PosixFiles::Remove(const std::string& path) {
-  if (::unlink(path.c_str()) != 0) return DosErrorFromErrno(errno, true);
-  return dos_error::kNone;
-}
-
-int PosixFiles::FindSize(const std::string& path, std::uint64_t* size) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return DosErrorFromErrno(errno, false);
+  if (::stat(path.c_str(), &st) != 0) return FileErrorFromErrno(errno, false);
   *size = static_cast<std::uint64_t>(st.st_size);
-  return dos_error::kNone;
+  return FileError::kNone;
+}
+
+bool PosixFiles::MayCreateIn(const std::string& directory) {
+  return ::access(directory.empty() ? "." : directory.c_str(), W_OK | X_OK) == 0;
+}
+
+FileError PosixFiles::MakeDirectories(const std::string& directory) {
+  // Each level from the top down; those already there are passed over.
+  for (std::size_t end = directory.find('/', 1);; end = directory.find('/', end + 1)) {
+    const std::string level = directory.substr(0, end);
+    if (!level.empty() && ::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST)
+      return FileErrorFromErrno(errno, true);
+    if (end == std::string::npos) break;
+  }
+  struct stat st {};
+  if (::stat(directory.c_str(), &st) != 0) return FileErrorFromErrno(errno, true);
+  return S_ISDIR(st.st_mode) ? FileError::kNone : FileError::kNoSuchDirectory;
 }
 
 std::vector<std::string> PosixFiles::EntryNames(const std::string& directory) {

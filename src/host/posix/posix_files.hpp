@@ -1,34 +1,37 @@
 #pragma once
-// Files on the real file system, with the system's errors mapped onto DOS error
-// numbers (see docs/files.md for the table).
+// Files on the real file system, with the system's errors told as file
+// failure kinds (see docs/files.md for the table).
 
 #include <map>
+#include <memory>
 
 #include "host/files.hpp"
+#include "host/posix/file_replacement.hpp"
 
 namespace host {
 
-// Maps an errno value onto the DOS error number that stands for it; `writing`
-// picks the disk write error over the read error for I/O failures.
-int DosErrorFromErrno(int error_number, bool writing);
+// The kind of failure an errno value tells; `writing` picks the write error
+// over the read error for I/O failures.
+FileError FileErrorFromErrno(int error_number, bool writing);
 
 class PosixFiles : public Files {
  public:
   ~PosixFiles() override;
-  int Open(const std::string& path, Mode mode, int* handle) override;
-  int Read(int handle, void* buffer, std::size_t count, std::size_t* delivered) override;
-  int Write(int handle, const void* data, std::size_t count) override;
-  int Seek(int handle, std::uint64_t position) override;
-  int Close(int handle) override;
-  int Rename(const std::string& from, const std::string& to) override;
-  int Remove(const std::string& path) override;
-  int FindSize(const std::string& path, std::uint64_t* size) override;
+  FileError Open(const std::string& path, Mode mode, int* handle) override;
+  FileError Read(int handle, void* buffer, std::size_t count, std::size_t* delivered) override;
+  FileError Write(int handle, const void* data, std::size_t count) override;
+  FileError Seek(int handle, std::uint64_t position) override;
+  FileError Close(int handle) override;
+  FileError Discard(int handle) override;
+  FileError FindSize(const std::string& path, std::uint64_t* size) override;
+  bool MayCreateIn(const std::string& directory) override;
+  FileError MakeDirectories(const std::string& directory) override;
   std::vector<std::string> EntryNames(const std::string& directory) override;
 
  private:
   struct OpenFile {
-    int fd;
-    bool writing;
+    int fd = -1;                                   // a file being read
+    std::unique_ptr<FileReplacement> replacement;  // a file being created
   };
   std::map<int, OpenFile> descriptors_;  // DOS-style handle -> open file
   int next_handle_ = 5;                  // 0..4 are the standard DOS handles

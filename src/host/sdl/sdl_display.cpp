@@ -5,9 +5,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -15,9 +17,12 @@
 #include "host/common/input_queue.hpp"
 #include "host/common/letterbox.hpp"
 #include "host/common/screen_render.hpp"
+#include "host/common/screenshot.hpp"
 #include "host/posix/posix_clock.hpp"
+#include "host/posix/screenshot_files.hpp"
 #include "host/sdl/sdl_init.hpp"
 #include "host/sdl/sdl_keys.hpp"
+#include "host/sdl/window_icon.hpp"
 
 namespace host {
 namespace {
@@ -31,6 +36,8 @@ constexpr int kDecorationAllowance = 48;
 // before it goes on without them.
 constexpr auto kStartTimeout = std::chrono::seconds(10);
 constexpr std::size_t kMaxPresentRecords = 4096;
+// How long the title bar tells where a screenshot went.
+constexpr std::int64_t kScreenshotTitleUs = 4'000'000;
 
 std::int64_t NowUs() {
   return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
@@ -42,6 +49,16 @@ bool EnvSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
+// The installed icon's picture, for the window list and the title bar.
+void SetIcon(SDL_Window* window) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(kWindowIconRgba), kWindowIconSize, kWindowIconSize, 32,
+      kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 // How the picture reaches the screen. Normally it is scaled here, straight
 // into the window's own buffer (MIT-SHM on X), and only the part that changed
 // is sent: the picture changes a few times a second, often in one small place,
@@ -49,6 +66,7 @@ bool EnvSet(const char* name) {
 // When the window has more pixels than points (HiDPI), when its buffer is not
 // 32-bit, or when SDL_RENDER_DRIVER names a renderer, an SDL renderer scales
 // the picture instead (on the GPU when there is one).
+
 bool UseWindowSurface(SDL_Window* window) {
   int width = 0, height = 0, pixel_width = 0, pixel_height = 0;
   SDL_GetWindowSize(window, &width, &height);
@@ -70,6 +88,13 @@ struct Picture {
   std::uint64_t number = 0;  // 0: none yet
   std::int64_t shown_us = 0;
 
+  ScreenView GraphicsView() const {
+    ScreenView view;
+    view.mode = ScreenView::Mode::kGraphics;
+    view.pixels = pixels.data();
+    view.palette = palette;
+    return view;
+  }
   ScreenView TextView() const {
     ScreenView view;
     view.mode = ScreenView::Mode::kText;
@@ -135,6 +160,8 @@ class SdlDisplay::Impl {
   bool DrawOnSurface(int height);
   bool DrawWithRenderer(int height);
   void Wake();
+  void SaveScreenshot();
+  void RestoreTitle();
 
   // Shared between the program's thread and the window's, under mutex_.
   std::mutex mutex_;
@@ -171,6 +198,11 @@ class SdlDisplay::Impl {
   std::atomic<std::int64_t> refresh_period_us_{1000000 / 60};
   std::uint8_t buttons_ = 0;
   bool fullscreen_ = false;
+  bool after_key_down_ = false;  // the last event handled was a key going down
+  // The window's own title while the title bar tells of a screenshot, and
+  // when it comes back (0: it shows the window's own).
+  std::string own_title_;
+  std::int64_t title_restore_us_ = 0;
 };
 
 bool SdlDisplay::Impl::Available() {
@@ -293,7 +325,10 @@ void SdlDisplay::Impl::Run() {
       open_ = opened;
       changed_.notify_all();
     }
-    if (window_ != nullptr) PresentIfDue();
+    if (window_ != nullptr) {
+      RestoreTitle();
+      PresentIfDue();
+    }
   }
   open_ = false;
   DestroyWindow();
@@ -326,6 +361,7 @@ bool SdlDisplay::Impl::OpenWindow() {
                              kFrameWidth * scale, kFrameHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
+  SetIcon(window_);
   use_surface_ = UseWindowSurface(window_);
   if (!use_surface_) {
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -383,6 +419,9 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
     wake_pending_ = false;
     return;
   }
+  // SDL reports the text a key typed right after the key.
+  const bool after_key_down = after_key_down_;
+  after_key_down_ = event.type == SDL_KEYDOWN;
   switch (event.type) {
     case SDL_QUIT:
       Deliver(InputEvent::Quit());
@@ -413,10 +452,11 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN: {
-      const sdl::KeyDown key = sdl::MapKeyDown(event.key.keysym.sym, event.key.keysym.mod);
+      const sdl::KeyDown key =
+          sdl::MapKeyDown(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
       switch (key.action) {
         case sdl::KeyDown::Action::kKey:
-          Deliver(InputEvent::Key(key.key));
+          Deliver(InputEvent::Press(key.key));
           break;
         case sdl::KeyDown::Action::kToggleFullscreen:
           if (event.key.repeat == 0 && window_ != nullptr) {
@@ -425,8 +465,8 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
             redraw_ = true;
           }
           break;
-        case sdl::KeyDown::Action::kQuit:
-          if (event.key.repeat == 0) Deliver(InputEvent::Quit());
+        case sdl::KeyDown::Action::kScreenshot:
+          if (event.key.repeat == 0) SaveScreenshot();
           break;
         case sdl::KeyDown::Action::kNone:
           break;
@@ -434,9 +474,10 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
       break;
     }
     case SDL_TEXTINPUT: {
-      std::vector<KeyStroke> keys;
-      sdl::MapTextInput(event.text.text, keys);
-      for (const KeyStroke& k : keys) Deliver(InputEvent::Key(k));
+      std::vector<char32_t> text;
+      sdl::MapTextInput(event.text.text, text);
+      for (std::size_t i = 0; i < text.size(); ++i)
+        Deliver(InputEvent::Text(text[i], after_key_down && i == 0));
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -462,12 +503,41 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
   }
 }
 
+// Saves the picture the window shows as the next numbered PNG of the
+// screenshot folder, and tells where it went on standard error and, for a
+// few seconds, in the title bar.
+void SdlDisplay::Impl::SaveScreenshot() {
+  if (window_ == nullptr || current_.number == 0) return;
+  const std::string png = common::ScreenshotPng(
+      current_.mode == ScreenView::Mode::kGraphics ? current_.GraphicsView() : current_.TextView());
+  const SavedScreenshot saved = host::SaveScreenshot(ScreenshotFolder(), png);
+  std::string title;
+  if (saved.saved) {
+    std::fprintf(stderr, "palominka: screenshot saved as %s\n", saved.path.c_str());
+    title = "screenshot saved as " + saved.path.substr(saved.path.rfind('/') + 1);
+  } else {
+    std::fprintf(stderr, "palominka: no screenshot saved in %s: %s\n", saved.path.c_str(),
+                 saved.error.c_str());
+    title = "no screenshot saved: " + saved.error;
+  }
+  if (title_restore_us_ == 0) own_title_ = SDL_GetWindowTitle(window_);
+  SDL_SetWindowTitle(window_, (own_title_ + " - " + title).c_str());
+  title_restore_us_ = NowUs() + kScreenshotTitleUs;
+}
+
+void SdlDisplay::Impl::RestoreTitle() {
+  if (title_restore_us_ == 0 || NowUs() < title_restore_us_) return;
+  SDL_SetWindowTitle(window_, own_title_.c_str());
+  title_restore_us_ = 0;
+}
+
 // How long the thread may wait for events before a present falls due.
 int SdlDisplay::Impl::WaitTimeoutMs() {
   constexpr int kIdleMs = 1000;
   if (window_ == nullptr) return kIdleMs;
   const std::int64_t now = NowUs();
   std::int64_t due = now + kIdleMs * 1000;
+  if (title_restore_us_ != 0) due = std::min(due, title_restore_us_);
   bool picture_waiting = redraw_;
   {
     std::lock_guard lock(mutex_);

@@ -37,23 +37,16 @@ EMSCRIPTEN_KEEPALIVE char* palominka_page_key_text(int which) {
   return key_text[which == 0 ? 0 : 1];
 }
 
-// A key went down (or repeats) with `modifiers` (web_keys.hpp) held.
-EMSCRIPTEN_KEEPALIVE int palominka_page_key(int modifiers) {
+// A key went down (or repeats) with `modifiers` (host.hpp's bits) held.
+EMSCRIPTEN_KEEPALIVE int palominka_page_key(int modifiers, int repeat) {
   key_text[0][kKeyTextSize - 1] = key_text[1][kKeyTextSize - 1] = '\0';
-  const host::web::PageKey key = host::web::MapPageKey(std::string_view(key_text[0]),
-                                                       std::string_view(key_text[1]), modifiers);
+  const host::web::PageKey key = host::web::MapPageKey(
+      key_text[0], key_text[1], static_cast<std::uint8_t>(modifiers), repeat != 0);
   using Action = host::web::PageKey::Action;
-  switch (key.action) {
-    case Action::kKey:
-      ThePage().input.Push(host::InputEvent::Key(key.key));
-      break;
-    case Action::kQuit:
-      ThePage().input.Push(host::InputEvent::Quit());
-      break;
-    case Action::kToggleFullscreen:
-      return kFullscreen;
-    case Action::kNone:
-      break;
+  if (key.action == Action::kToggleFullscreen) return kFullscreen;
+  if (key.action == Action::kKey) {
+    ThePage().input.Push(host::InputEvent::Press(key.key));
+    if (key.text != 0) ThePage().input.Push(host::InputEvent::Text(key.text, true));
   }
   return key.browser_keeps || key.action == Action::kNone ? kLeftToBrowser : kTaken;
 }

@@ -26,7 +26,7 @@ class WebHost : public Host {
   // A page always has a pointer: a mouse, or a touch screen whose tap is the
   // left button.
   bool HasMouse() override { return true; }
-  int DetectDisplay() override { return 9; }  // the canvas, a VGA
+  bool HasDisplay() override { return true; }  // the canvas
   bool OpenGraphics() override { return true; }
   void CloseGraphics() override {}
   bool Present(const ScreenView& screen) override;
@@ -36,6 +36,9 @@ class WebHost : public Host {
   std::string ProgramPath() override { return program_path_; }
   std::vector<std::string> Arguments() override { return arguments_; }
   Files& files() override { return files_; }
+  // The page's storage has no settings directory: palom.dat lies beside the
+  // program file, as on DOS.
+  std::string UserConfigHome() override { return {}; }
   void Finish(const ScreenView& last_text_screen, bool text_screen_used) override;
 
  private:

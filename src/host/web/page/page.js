@@ -214,9 +214,13 @@
 
   // ---- input: the browser's keys and pointer ----
 
+  // The host's modifier bits: Shift 1, Ctrl 2, Alt 4, AltGr 8, Num Lock 16.
+  // AltGr comes from some systems as Ctrl+Alt as well.
   function modifiers(event) {
-    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-           (event.metaKey ? 8 : 0);
+    const altGr = event.getModifierState('AltGraph');
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey && !altGr ? 2 : 0) |
+           (event.altKey && !altGr ? 4 : 0) | (altGr ? 8 : 0) |
+           (event.getModifierState('NumLock') ? 16 : 0);
   }
   const encoder = new TextEncoder();
   function writeKeyText(which, text) {
@@ -226,18 +230,19 @@
     Module.HEAPU8[at + written] = 0;
   }
   // Hands a key to the program; true when the program takes it from the browser.
-  function sendKey(code, key, mods) {
+  function sendKey(code, key, mods, repeat) {
     writeKeyText(0, code);
     writeKeyText(1, key);
-    const result = Module._palominka_page_key(mods);
+    const result = Module._palominka_page_key(mods, repeat ? 1 : 0);
     if (result === 2) toggleFullscreen();
     inputArrived();
     return result !== 0;
   }
   window.addEventListener('keydown', (event) => {
-    if (state.phase === 'loading') return;
+    // Cmd and the Windows key belong to the system and the browser.
+    if (state.phase === 'loading' || event.metaKey) return;
     unlockAudio();
-    if (sendKey(event.code, event.key, modifiers(event))) event.preventDefault();
+    if (sendKey(event.code, event.key, modifiers(event), event.repeat)) event.preventDefault();
   }, true);
 
   function pointerButtons(event) {
@@ -268,7 +273,7 @@
     event.currentTarget.blur();
     if (state.phase === 'loading') return;
     unlockAudio();
-    sendKey('Escape', 'Escape', 0);
+    sendKey('Escape', 'Escape', 0, false);
   });
   document.getElementById('fullscreen').addEventListener('click', (event) => {
     event.currentTarget.blur();
