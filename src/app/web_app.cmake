@@ -6,7 +6,7 @@
 
 set(page_dir ${PROJECT_SOURCE_DIR}/src/host/web/page)
 add_executable(palominka web_main.cpp)
-target_link_libraries(palominka PRIVATE palominka_game palominka_web)
+target_link_libraries(palominka PRIVATE palominka_game palominka_machine palominka_web)
 palominka_warnings(palominka)
 set_target_properties(palominka PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # The program's two waits give the page control (Asyncify); the page reads
