@@ -103,7 +103,14 @@ class SdlDisplay::Impl {
   void WaitForEvent(int max_ms);
   std::vector<PresentRecord> TakePresentRecords() {
     std::lock_guard lock(mutex_);
-    return std::exchange(records_, {});
+    std::vector<PresentRecord> taken;
+    const std::uint64_t oldest = records_written_ > records_.size()
+                                     ? std::max(records_taken_, records_written_ - records_.size())
+                                     : records_taken_;
+    for (std::uint64_t i = oldest; i < records_written_; ++i)
+      taken.push_back(records_[i % records_.size()]);
+    records_taken_ = records_written_;
+    return taken;
   }
   int RefreshHz() { return static_cast<int>(1000000 / refresh_period_us_); }
 
@@ -146,7 +153,11 @@ class SdlDisplay::Impl {
   common::InputQueue input_;
   std::atomic<bool> input_pending_{false};  // input_ holds an event
   std::atomic<bool> open_{false};           // state_ is kOpen
-  std::vector<PresentRecord> records_;
+  // The latest presents, for measuring: a fixed ring, so that drawing never
+  // allocates for it.
+  std::array<PresentRecord, kMaxPresentRecords> records_{};
+  std::uint64_t records_written_ = 0;
+  std::uint64_t records_taken_ = 0;
   std::thread thread_;
   std::atomic<Uint32> wake_event_{0};
   std::atomic<bool> wake_pending_{false};
@@ -513,8 +524,8 @@ void SdlDisplay::Impl::Render() {
   presented_number_ = current_.number;
   redraw_ = false;
   std::lock_guard lock(mutex_);
-  if (records_.size() >= kMaxPresentRecords) records_.erase(records_.begin());
-  records_.push_back({current_.number, current_.shown_us, now, presented});
+  records_[records_written_++ % records_.size()] = {current_.number, current_.shown_us, now,
+                                                    presented};
 }
 
 // Scales what changed straight into the window's buffer and sends only that.
