@@ -42,10 +42,7 @@ class BytesFiles : public host::Files {
   int Write(int, const void*, std::size_t) override { return host::dos_error::kAccessDenied; }
   int Seek(int, std::uint64_t) override { return host::dos_error::kNone; }
   int Close(int) override { return host::dos_error::kNone; }
-  int Rename(const std::string&, const std::string&) override {
-    return host::dos_error::kAccessDenied;
-  }
-  int Remove(const std::string&) override { return host::dos_error::kAccessDenied; }
+  int Discard(int) override { return host::dos_error::kNone; }
   int FindSize(const std::string&, std::uint64_t* size) override {
     *size = size_;
     return host::dos_error::kNone;

@@ -22,6 +22,10 @@ inline constexpr int kDiskWriteError = 101;
 
 class Files {
  public:
+  // kRead opens an existing regular file; anything else (a directory, a
+  // device, a pipe) is no file to read. kCreate starts a file that replaces
+  // `path` when it is closed, and only then: until that, whoever reads `path`
+  // sees the old file. A read-only `path` is not replaced.
   enum class Mode { kRead, kCreate };
   virtual ~Files() = default;
 
@@ -30,10 +34,11 @@ class Files {
   virtual int Read(int handle, void* buffer, std::size_t count, std::size_t* delivered) = 0;
   virtual int Write(int handle, const void* data, std::size_t count) = 0;
   virtual int Seek(int handle, std::uint64_t position) = 0;
+  // A created file takes the place of the old one now; when that fails, the
+  // old file is left as it was.
   virtual int Close(int handle) = 0;
-  // Replaces `to` by `from` in one step; a read-only `to` is not replaced.
-  virtual int Rename(const std::string& from, const std::string& to) = 0;
-  virtual int Remove(const std::string& path) = 0;
+  // Closes a created file without putting it in place: the old file stays.
+  virtual int Discard(int handle) = 0;
   // The size recorded in the directory entry of `path`.
   virtual int FindSize(const std::string& path, std::uint64_t* size) = 0;
   // The names of the entries of `directory` ("" for the current one), "." and

@@ -1,5 +1,7 @@
 #include "platform/dos_text_file.hpp"
 
+#include <algorithm>
+
 #include "host/files.hpp"
 #include "platform/dos_names.hpp"
 #include "platform/pc.hpp"
@@ -21,11 +23,10 @@ constexpr std::size_t kWriteBlock = 128;
   RunError(dos_error, file.path);
 }
 
-// The half-written file goes, so that only the old one or nothing is left.
-[[noreturn]] void FailWriting(TextFile& file, int dos_error, bool still_open) {
-  if (still_open) (void)Files().Close(file.handle);
+// The half-written file goes, so that the old one stays as it was.
+[[noreturn]] void FailWriting(TextFile& file, int dos_error) {
+  if (file.handle >= 0) (void)Files().Discard(file.handle);
   file.handle = -1;
-  (void)Files().Remove(file.unfinished_path);
   RunError(dos_error, file.path);
 }
 
@@ -34,10 +35,14 @@ int PeekByte(TextFile& file) {
   if (file.buffer_position == file.buffer_length) {
     if (file.data_ended) return kNoByte;
     std::size_t delivered = 0;
-    const int error = Files().Read(file.handle, file.buffer.data(), file.buffer.size(), &delivered);
+    const std::size_t wanted = std::min(file.buffer.size(), kMaxTextFileBytes - file.bytes_read);
+    const int error = wanted == 0
+                          ? host::dos_error::kNone
+                          : Files().Read(file.handle, file.buffer.data(), wanted, &delivered);
     if (error != host::dos_error::kNone) FailReading(file, error);
     file.buffer_position = 0;
     file.buffer_length = delivered;
+    file.bytes_read += delivered;
     if (delivered == 0) {
       file.data_ended = true;
       return kNoByte;
@@ -49,7 +54,7 @@ int PeekByte(TextFile& file) {
 void WriteUnwritten(TextFile& file) {
   if (file.unwritten.empty()) return;
   const int error = Files().Write(file.handle, file.unwritten.data(), file.unwritten.size());
-  if (error != host::dos_error::kNone) FailWriting(file, error, true);
+  if (error != host::dos_error::kNone) FailWriting(file, error);
   file.unwritten.clear();
 }
 
@@ -83,10 +88,13 @@ bool TextEnded(TextFile& file) {
 void CreateTextFile(TextFile& file, const std::string& path) {
   file = TextFile{};
   file.path = path;
-  file.replaced_path = FindDosPath(path);
-  file.unfinished_path = file.replaced_path + std::string(kUnfinishedFileSuffix);
-  const int error = Files().Open(file.unfinished_path, host::Files::Mode::kCreate, &file.handle);
-  if (error != host::dos_error::kNone) FailWriting(file, error, false);
+  file.created = true;
+  // The entry `path` names, in whatever case it has, is the one replaced.
+  const int error = Files().Open(FindDosPath(path), host::Files::Mode::kCreate, &file.handle);
+  if (error != host::dos_error::kNone) {
+    file.handle = -1;
+    FailWriting(file, error);
+  }
 }
 
 void WriteTextLine(TextFile& file, std::string_view line) {
@@ -96,17 +104,10 @@ void WriteTextLine(TextFile& file, std::string_view line) {
 }
 
 void CloseTextFile(TextFile& file) {
-  const bool created = !file.unfinished_path.empty();
-  if (created) WriteUnwritten(file);
-  const int close_error = Files().Close(file.handle);
+  if (file.created) WriteUnwritten(file);
+  const int error = Files().Close(file.handle);
   file.handle = -1;
-  if (!created) {
-    if (close_error != host::dos_error::kNone) RunError(close_error, file.path);
-    return;
-  }
-  if (close_error != host::dos_error::kNone) FailWriting(file, close_error, false);
-  const int rename_error = Files().Rename(file.unfinished_path, file.replaced_path);
-  if (rename_error != host::dos_error::kNone) FailWriting(file, rename_error, false);
+  if (error != host::dos_error::kNone) RunError(error, file.path);
 }
 
 }  // namespace pc

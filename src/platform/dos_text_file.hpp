@@ -10,8 +10,9 @@
 // Names are DOS names (dos_names.hpp): reading finds palom.dat as PALOM.DAT,
 // and creating replaces a PALOM.DAT instead of writing a second file beside it.
 //
-// Unlike DOS, a created file never replaces the old one half-written: it is
-// written under a name beside it and renamed into place only once complete.
+// Unlike DOS, a created file never replaces the old one half-written: the file
+// services put it in place only when it is closed complete, and a failure on the
+// way discards it, so the old file stays.
 
 #include <array>
 #include <cstddef>
@@ -22,8 +23,9 @@ namespace pc {
 
 // A line holds at most this many characters; the rest of a longer one is skipped.
 inline constexpr std::size_t kMaxTextLineLength = 255;
-// The name a created file is written under until it is complete.
-inline constexpr std::string_view kUnfinishedFileSuffix = ".new";
+// A text file is read up to this many bytes, and its text ends there: a file
+// of any size is read in a moment. (palom.dat holds a few hundred bytes.)
+inline constexpr std::size_t kMaxTextFileBytes = std::size_t{1} << 20;
 
 struct TextFile {
   std::string path;  // as opened; named in error reports
@@ -32,10 +34,10 @@ struct TextFile {
   std::array<char, 128> buffer{};
   std::size_t buffer_position = 0;
   std::size_t buffer_length = 0;
+  std::size_t bytes_read = 0;
   bool data_ended = false;
   // Writing.
-  std::string replaced_path;  // the entry `path` names, in whatever case it has
-  std::string unfinished_path;
+  bool created = false;
   std::string unwritten;
 };
 

@@ -236,10 +236,7 @@ class ProgramFileOnly : public host::Files {
     return Failure("seek");
   }
   int Close(int) override { return Failure("close"); }
-  int Rename(const std::string&, const std::string&) override {
-    return host::dos_error::kAccessDenied;
-  }
-  int Remove(const std::string&) override { return host::dos_error::kAccessDenied; }
+  int Discard(int) override { return host::dos_error::kNone; }
   int FindSize(const std::string& p, std::uint64_t* size) override {
     if (p != path) return host::dos_error::kFileNotFound;
     *size = listed_size;

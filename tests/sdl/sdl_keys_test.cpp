@@ -65,7 +65,12 @@ TEST(SdlKeys, KeysGoingDown) {
       {"Alt+Enter", SDLK_RETURN, KMOD_LALT, {Action::kToggleFullscreen, {}}},
       {"Ctrl+C", SDLK_c, KMOD_LCTRL, {Action::kQuit, {}}},
       {"Ctrl+Break", SDLK_PAUSE, KMOD_RCTRL, {Action::kQuit, {}}},
-      {"F12 does not exist on the PC's keyboard service", SDLK_F12, KMOD_NONE, {}},
+      {"F12: a screenshot, never a key for the program",
+       SDLK_F12,
+       KMOD_NONE,
+       {Action::kScreenshot, {}}},
+      {"Shift+F12", SDLK_F12, KMOD_LSHIFT, {Action::kScreenshot, {}}},
+      {"Print Screen", SDLK_PRINTSCREEN, KMOD_NONE, {Action::kScreenshot, {}}},
       {"a modifier alone", SDLK_LSHIFT, KMOD_LSHIFT, {}},
   };
   for (const Case& c : cases) {

@@ -147,7 +147,7 @@ TEST(DefaultFile, WritesTheSixteenLinesAfterItsMessage) {
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.line_output, kNotice + "Vytvaram default subor PALOM.DAT\n");
     EXPECT_EQ(dir.Read("palom.dat"), kDefaultFile);
-    EXPECT_FALSE(dir.Exists("palom.dat.new"));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"palom.dat"}) << "nothing else is left";
     EXPECT_EQ(result.end_ms, 500);
   }
 }
@@ -228,11 +228,6 @@ const FileErrorCase kFileErrorCases[] = {
      [](const TempDir&, sim::FaultyFiles& f) { f.FailCloseAfterWriting(101); },
      101,
      "Disk write error"},
-    {"rename_refused",
-     {"/d"},
-     [](const TempDir&, sim::FaultyFiles& f) { f.FailRename(5); },
-     5,
-     "File access denied"},
     {"read_error_after_open",
      {"/u"},
      [](const TempDir&, sim::FaultyFiles& f) { f.FailReadAfter(5, 100); },
@@ -273,28 +268,11 @@ TEST_P(FileError, EndsWithTheDosErrorAndLeavesTheOldFile) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("palom.dat")));
   else
     EXPECT_EQ(dir.Read("palom.dat"), kOldFile);
-  EXPECT_FALSE(dir.Exists("palom.dat.new")) << "the unfinished file must go";
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"palom.dat"}) << "the unfinished file must go";
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, FileError, ::testing::ValuesIn(kFileErrorCases),
                          [](const auto& test) { return std::string(test.param.name); });
-
-// The same refusal from the real file system. Root may write into a read-only
-// directory, so there the fault-injected case above has to stand for it.
-TEST(FileErrorOnDisk, DefaultFileInAReadOnlyDirectory) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root: permissions do not stop writes";
-  TempDir dir;
-  dir.Write("palom.dat", kOldFile);
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
-  sim::SimOptions options;
-  options.program_path = dir.ProgramPath();
-  options.arguments = {"/d"};
-  const sim::SimResult result = RunGame(std::move(options));
-  ::chmod(dir.path().c_str(), 0755);
-  EXPECT_EQ(result.exit_code, 5);
-  EXPECT_EQ(dir.Read("palom.dat"), kOldFile);
-  EXPECT_FALSE(dir.Exists("palom.dat.new"));
-}
 
 // A read-only palom.dat is not replaced, whoever runs the program, as DOS
 // refused to overwrite a file with the read-only attribute.
@@ -310,7 +288,7 @@ TEST(FileErrorOnDisk, ReadOnlyDefaultFileIsKept) {
   EXPECT_EQ(result.error_output,
             "Runtime error 5: File access denied: " + dir.File("palom.dat") + "\n");
   EXPECT_EQ(dir.Read("palom.dat"), kOldFile);
-  EXPECT_FALSE(dir.Exists("palom.dat.new"));
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"palom.dat"});
 }
 
 // A file that cannot be opened for reading is no error: the game starts.

@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -122,12 +129,10 @@ struct Loaded {
   std::int16_t delay;
 };
 
-// Reads `bytes` as palom.dat; `files` are written beside it first.
-Loaded LoadFrom(const std::optional<std::string>& bytes, const std::string& file_name = "palom.dat",
-                const std::vector<std::pair<std::string, std::string>>& files = {}) {
+// LoadConfig in a directory that `prepare` has set up.
+Loaded LoadIn(const std::function<void(const TempDir&)>& prepare) {
   TempDir dir;
-  for (const auto& [name, contents] : files) dir.Write(name, contents);
-  if (bytes) dir.Write(file_name, *bytes);
+  prepare(dir);
   sim::SimOptions options;
   options.program_path = dir.ProgramPath();
   const sim::SimResult result = RunOnMachine(
@@ -150,6 +155,15 @@ Loaded LoadFrom(const std::optional<std::string>& bytes, const std::string& file
   loaded.attempts = gameState.attemptsLeft;
   loaded.delay = gameState.spinDelayMs;
   return loaded;
+}
+
+// Reads `bytes` as palom.dat; `files` are written beside it first.
+Loaded LoadFrom(const std::optional<std::string>& bytes, const std::string& file_name = "palom.dat",
+                const std::vector<std::pair<std::string, std::string>>& files = {}) {
+  return LoadIn([&](const TempDir& dir) {
+    for (const auto& [name, contents] : files) dir.Write(name, contents);
+    if (bytes) dir.Write(file_name, *bytes);
+  });
 }
 
 std::string Join(const std::vector<std::string>& lines, const std::string& line_end = "\r\n") {
@@ -312,6 +326,50 @@ TEST(LoadConfigLineEnds, HoldAcrossEveryReadBoundary) {
     EXPECT_EQ(loaded.thresholds, kDefaultThresholdsReadBack) << length;
     EXPECT_EQ(loaded.delay, 301) << length;
   }
+}
+
+// Only a regular file is read: a device, a pipe or a socket named palom.dat is
+// no file, as a missing one is (and opening a pipe must not wait for a writer).
+TEST(LoadConfigFileKinds, AnythingButARegularFileIsNoFile) {
+  const std::array<std::int16_t, 7> built_in = {0, 50, 100, 500, 1000, 1500, 2000};
+  const std::vector<std::pair<const char*, std::function<void(const TempDir&)>>> kinds = {
+      {"a symlink to /dev/zero",
+       [](const TempDir& dir) { ::symlink("/dev/zero", dir.File("palom.dat").c_str()); }},
+      {"a symlink to /dev/null",
+       [](const TempDir& dir) { ::symlink("/dev/null", dir.File("palom.dat").c_str()); }},
+      {"a FIFO", [](const TempDir& dir) { ::mkfifo(dir.File("palom.dat").c_str(), 0644); }},
+      {"a socket",
+       [](const TempDir& dir) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         const std::string path = dir.File("palom.dat");
+         ASSERT_LT(path.size(), sizeof address.sun_path);
+         path.copy(address.sun_path, path.size());
+         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         ::close(fd);
+       }},
+  };
+  for (const auto& [what, prepare] : kinds) {
+    const Loaded loaded = LoadIn(prepare);
+    EXPECT_EQ(loaded.thresholds, built_in) << what;
+    EXPECT_EQ(loaded.delay, 300) << what;
+  }
+}
+
+// A file of any size is read up to its first MiB, and its text ends there.
+TEST(LoadConfigFileKinds, AHugeFileIsReadUpToItsFirstMebibyte) {
+  const std::string ladder = Join(DefaultLines(14));
+  const std::size_t room = (std::size_t{1} << 20) - ladder.size();
+  // Comment lines up to the last byte read, then settings that come too late.
+  const std::string filler = ";" + std::string(room - 3, 'x') + "\r\n";
+  const Loaded loaded = LoadIn([&](const TempDir& dir) {
+    dir.Write("palom.dat", ladder + filler.substr(0, room - 8) + "\r\nDEL=7\r\n" + "DEL=9\r\n");
+    // And a sparse tail of many gigabytes that is never read.
+    std::filesystem::resize_file(dir.File("palom.dat"), std::uintmax_t{64} << 30);
+  });
+  EXPECT_EQ(loaded.thresholds, kDefaultThresholdsReadBack);
+  EXPECT_EQ(loaded.delay, 8) << "the DEL= line within the first MiB is read, the next is not";
 }
 
 // A palom.dat carried over from a DOS disk has its name in capitals, or in

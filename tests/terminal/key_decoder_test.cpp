@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
              "e84 e103 e107 e85"},
         Case{"modifiers with the cursor keys: Shift gives the plain code",
              "\x1b[1;2A\x1b[1;5D\x1b[5;5~\x1b[1;3B\x1b[3;5~", "e72 e115 e132 e160 e147"},
+        Case{"a modifier too large for any number is capped, not overflowed",
+             "\x1bO99999999999A\x1b[1;99999999999A", "e152 e152"},
         Case{"rxvt's modified keys", "\x1bOa\x1b[a\x1b[5^\x1b[2$\x1b[25~", "e141 e72 e132 e82 e86"},
         Case{"Shift+Tab", "\x1b[Z", "e15"},
         Case{"Alt+letter and Alt+digit",

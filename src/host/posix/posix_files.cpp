@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <string_view>
+#include <utility>
 
 namespace host {
 
@@ -39,31 +39,39 @@ int DosErrorFromErrno(int error_number, bool writing) {
 }
 
 PosixFiles::~PosixFiles() {
-  for (auto& [handle, file] : descriptors_) ::close(file.fd);
+  for (auto& [handle, file] : descriptors_)
+    if (file.fd >= 0) ::close(file.fd);
 }
 
 int PosixFiles::Open(const std::string& path, Mode mode, int* handle) {
-  int fd = mode == Mode::kRead
-               ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC)
-               : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return DosErrorFromErrno(errno, mode == Mode::kCreate);
-  if (mode == Mode::kRead) {
-    // DOS opens no directories as files.
+  OpenFile file;
+  if (mode == Mode::kCreate) {
+    file.replacement = std::make_unique<FileReplacement>();
+    if (const int error = file.replacement->Begin(path); error != 0)
+      return DosErrorFromErrno(error, true);
+  } else {
+    // Without blocking: opening a pipe or a device may wait for ever, and
+    // only a regular file is read.
+    file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file.fd < 0) return DosErrorFromErrno(errno, false);
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      return dos_error::kAccessDenied;
+    const bool known = ::fstat(file.fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+      ::close(file.fd);
+      // DOS opens no directories as files; anything else is no file at all.
+      return known && S_ISDIR(st.st_mode) ? dos_error::kAccessDenied : dos_error::kFileNotFound;
     }
+    (void)::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
   }
   *handle = next_handle_++;
-  descriptors_[*handle] = {fd, mode == Mode::kCreate};
+  descriptors_[*handle] = std::move(file);
   return dos_error::kNone;
 }
 
 int PosixFiles::Read(int handle, void* buffer, std::size_t count, std::size_t* delivered) {
   *delivered = 0;
   auto it = descriptors_.find(handle);
-  if (it == descriptors_.end()) return dos_error::kInvalidHandle;
+  if (it == descriptors_.end() || it->second.fd < 0) return dos_error::kInvalidHandle;
   auto* out = static_cast<char*>(buffer);
   while (*delivered < count) {
     ssize_t n = ::read(it->second.fd, out + *delivered, count - *delivered);
@@ -77,21 +85,13 @@ int PosixFiles::Read(int handle, void* buffer, std::size_t count, std::size_t* d
 
 int PosixFiles::Write(int handle, const void* data, std::size_t count) {
   auto it = descriptors_.find(handle);
-  if (it == descriptors_.end()) return dos_error::kInvalidHandle;
-  const auto* in = static_cast<const char*>(data);
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::write(it->second.fd, in + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return DosErrorFromErrno(errno, true);
-    done += static_cast<std::size_t>(n);
-  }
-  return dos_error::kNone;
+  if (it == descriptors_.end() || !it->second.replacement) return dos_error::kInvalidHandle;
+  return DosErrorFromErrno(it->second.replacement->Write(data, count), true);
 }
 
 int PosixFiles::Seek(int handle, std::uint64_t position) {
   auto it = descriptors_.find(handle);
-  if (it == descriptors_.end()) return dos_error::kInvalidHandle;
+  if (it == descriptors_.end() || it->second.fd < 0) return dos_error::kInvalidHandle;
   if (::lseek(it->second.fd, static_cast<off_t>(position), SEEK_SET) < 0)
     return DosErrorFromErrno(errno, false);
   return dos_error::kNone;
@@ -100,29 +100,20 @@ int PosixFiles::Seek(int handle, std::uint64_t position) {
 int PosixFiles::Close(int handle) {
   auto it = descriptors_.find(handle);
   if (it == descriptors_.end()) return dos_error::kInvalidHandle;
-  OpenFile file = it->second;
+  OpenFile file = std::move(it->second);
   descriptors_.erase(it);
-  int fd = file.fd;
-  // A written file is only complete once its data reached the disk.
-  int result = dos_error::kNone;
-  if (file.writing && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-    result = DosErrorFromErrno(errno, true);
-  if (::close(fd) != 0 && result == dos_error::kNone) result = DosErrorFromErrno(errno, true);
-  return result;
-}
-
-int PosixFiles::Rename(const std::string& from, const std::string& to) {
-  // DOS refuses to replace a read-only file; so does this, for every user.
-  struct stat st {};
-  if (::stat(to.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-      ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(to.c_str(), W_OK) != 0))
-    return dos_error::kAccessDenied;
-  if (std::rename(from.c_str(), to.c_str()) != 0) return DosErrorFromErrno(errno, true);
+  if (file.replacement) return DosErrorFromErrno(file.replacement->Commit(), true);
+  if (::close(file.fd) != 0) return DosErrorFromErrno(errno, true);
   return dos_error::kNone;
 }
 
-int PosixFiles::Remove(const std::string& path) {
-  if (::unlink(path.c_str()) != 0) return DosErrorFromErrno(errno, true);
+int PosixFiles::Discard(int handle) {
+  auto it = descriptors_.find(handle);
+  if (it == descriptors_.end()) return dos_error::kInvalidHandle;
+  OpenFile file = std::move(it->second);
+  descriptors_.erase(it);
+  if (file.replacement) file.replacement->Abandon();
+  if (file.fd >= 0) ::close(file.fd);
   return dos_error::kNone;
 }
 

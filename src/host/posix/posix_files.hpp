@@ -3,8 +3,10 @@
 // numbers (see docs/files.md for the table).
 
 #include <map>
+#include <memory>
 
 #include "host/files.hpp"
+#include "host/posix/file_replacement.hpp"
 
 namespace host {
 
@@ -20,15 +22,14 @@ class PosixFiles : public Files {
   int Write(int handle, const void* data, std::size_t count) override;
   int Seek(int handle, std::uint64_t position) override;
   int Close(int handle) override;
-  int Rename(const std::string& from, const std::string& to) override;
-  int Remove(const std::string& path) override;
+  int Discard(int handle) override;
   int FindSize(const std::string& path, std::uint64_t* size) override;
   std::vector<std::string> EntryNames(const std::string& directory) override;
 
  private:
   struct OpenFile {
-    int fd;
-    bool writing;
+    int fd = -1;                                   // a file being read
+    std::unique_ptr<FileReplacement> replacement;  // a file being created
   };
   std::map<int, OpenFile> descriptors_;  // DOS-style handle -> open file
   int next_handle_ = 5;                  // 0..4 are the standard DOS handles

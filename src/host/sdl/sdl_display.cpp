@@ -5,9 +5,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -15,7 +17,9 @@
 #include "host/common/input_queue.hpp"
 #include "host/common/letterbox.hpp"
 #include "host/common/screen_render.hpp"
+#include "host/common/screenshot.hpp"
 #include "host/posix/posix_clock.hpp"
+#include "host/posix/screenshot_files.hpp"
 #include "host/sdl/sdl_init.hpp"
 #include "host/sdl/sdl_keys.hpp"
 
@@ -31,6 +35,8 @@ constexpr int kDecorationAllowance = 48;
 // before it goes on without them.
 constexpr auto kStartTimeout = std::chrono::seconds(10);
 constexpr std::size_t kMaxPresentRecords = 4096;
+// How long the title bar tells where a screenshot went.
+constexpr std::int64_t kScreenshotTitleUs = 4'000'000;
 
 std::int64_t NowUs() {
   return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
@@ -70,6 +76,13 @@ struct Picture {
   std::uint64_t number = 0;  // 0: none yet
   std::int64_t shown_us = 0;
 
+  ScreenView GraphicsView() const {
+    ScreenView view;
+    view.mode = ScreenView::Mode::kGraphics;
+    view.pixels = pixels.data();
+    view.palette = palette;
+    return view;
+  }
   ScreenView TextView() const {
     ScreenView view;
     view.mode = ScreenView::Mode::kText;
@@ -142,6 +155,8 @@ class SdlDisplay::Impl {
   bool DrawOnSurface(int height);
   bool DrawWithRenderer(int height);
   void Wake();
+  void SaveScreenshot();
+  void RestoreTitle();
 
   // Shared between the program's thread and the window's, under mutex_.
   std::mutex mutex_;
@@ -182,6 +197,10 @@ class SdlDisplay::Impl {
   std::atomic<std::int64_t> refresh_period_us_{1000000 / 60};
   std::uint8_t buttons_ = 0;
   bool fullscreen_ = false;
+  // The window's own title while the title bar tells of a screenshot, and
+  // when it comes back (0: it shows the window's own).
+  std::string own_title_;
+  std::int64_t title_restore_us_ = 0;
 };
 
 bool SdlDisplay::Impl::Available() {
@@ -304,7 +323,10 @@ void SdlDisplay::Impl::Run() {
       open_ = opened;
       changed_.notify_all();
     }
-    if (window_ != nullptr) PresentIfDue();
+    if (window_ != nullptr) {
+      RestoreTitle();
+      PresentIfDue();
+    }
   }
   open_ = false;
   DestroyWindow();
@@ -439,6 +461,9 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
         case sdl::KeyDown::Action::kQuit:
           if (event.key.repeat == 0) Deliver(InputEvent::Quit());
           break;
+        case sdl::KeyDown::Action::kScreenshot:
+          if (event.key.repeat == 0) SaveScreenshot();
+          break;
         case sdl::KeyDown::Action::kNone:
           break;
       }
@@ -473,12 +498,41 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
   }
 }
 
+// Saves the picture the window shows as the next numbered PNG of the
+// screenshot folder, and tells where it went on standard error and, for a
+// few seconds, in the title bar.
+void SdlDisplay::Impl::SaveScreenshot() {
+  if (window_ == nullptr || current_.number == 0) return;
+  const std::string png = common::ScreenshotPng(
+      current_.mode == ScreenView::Mode::kGraphics ? current_.GraphicsView() : current_.TextView());
+  const SavedScreenshot saved = host::SaveScreenshot(ScreenshotFolder(), png);
+  std::string title;
+  if (saved.saved) {
+    std::fprintf(stderr, "palominka: screenshot saved as %s\n", saved.path.c_str());
+    title = "screenshot saved as " + saved.path.substr(saved.path.rfind('/') + 1);
+  } else {
+    std::fprintf(stderr, "palominka: no screenshot saved in %s: %s\n", saved.path.c_str(),
+                 saved.error.c_str());
+    title = "no screenshot saved: " + saved.error;
+  }
+  if (title_restore_us_ == 0) own_title_ = SDL_GetWindowTitle(window_);
+  SDL_SetWindowTitle(window_, (own_title_ + " - " + title).c_str());
+  title_restore_us_ = NowUs() + kScreenshotTitleUs;
+}
+
+void SdlDisplay::Impl::RestoreTitle() {
+  if (title_restore_us_ == 0 || NowUs() < title_restore_us_) return;
+  SDL_SetWindowTitle(window_, own_title_.c_str());
+  title_restore_us_ = 0;
+}
+
 // How long the thread may wait for events before a present falls due.
 int SdlDisplay::Impl::WaitTimeoutMs() {
   constexpr int kIdleMs = 1000;
   if (window_ == nullptr) return kIdleMs;
   const std::int64_t now = NowUs();
   std::int64_t due = now + kIdleMs * 1000;
+  if (title_restore_us_ != 0) due = std::min(due, title_restore_us_);
   bool picture_waiting = redraw_;
   {
     std::lock_guard lock(mutex_);

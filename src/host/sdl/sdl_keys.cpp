@@ -36,6 +36,7 @@ KeyDown MapKeyDown(SDL_Keycode key, Uint16 modifiers) {
   const bool num_lock = (modifiers & KMOD_NUM) != 0;
 
   if (key == SDLK_F11) return {KeyDown::Action::kToggleFullscreen, {}};
+  if (key == SDLK_F12 || key == SDLK_PRINTSCREEN) return {KeyDown::Action::kScreenshot, {}};
   if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt)
     return {KeyDown::Action::kToggleFullscreen, {}};
   if ((key == SDLK_c && ctrl && !alt) || (key == SDLK_PAUSE && ctrl))

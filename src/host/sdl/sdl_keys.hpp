@@ -18,6 +18,7 @@ struct KeyDown {
     kKey,               // `key` goes into the keyboard buffer
     kToggleFullscreen,  // Alt+Enter, F11: the window's own
     kQuit,              // Ctrl+C, Ctrl+Break: the program ends the orderly way
+    kScreenshot,        // F12, Print Screen: the window saves its picture
   };
   Action action = Action::kNone;
   KeyStroke key;

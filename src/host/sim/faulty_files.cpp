@@ -24,11 +24,6 @@ FaultyFiles& FaultyFiles::FailCloseAfterWriting(int error) {
   return *this;
 }
 
-FaultyFiles& FaultyFiles::FailRename(int error) {
-  rename_error_ = error;
-  return *this;
-}
-
 int FaultyFiles::Open(const std::string& path, Mode mode, int* handle) {
   opened_.push_back(path);
   const std::optional<int>& fault = mode == Mode::kRead ? open_read_error_ : open_create_error_;
@@ -71,20 +66,18 @@ int FaultyFiles::Seek(int handle, std::uint64_t position) {
 }
 
 int FaultyFiles::Close(int handle) {
-  const int error = inner_.Close(handle);
   const auto writing = std::find(writing_handles_.begin(), writing_handles_.end(), handle);
-  if (writing == writing_handles_.end()) return error;
+  if (writing == writing_handles_.end()) return inner_.Close(handle);
   writing_handles_.erase(writing);
-  return close_error_ ? *close_error_ : error;
+  if (!close_error_) return inner_.Close(handle);
+  (void)inner_.Discard(handle);
+  return *close_error_;
 }
 
-int FaultyFiles::Rename(const std::string& from, const std::string& to) {
-  if (rename_error_) return *rename_error_;
-  return inner_.Rename(from, to);
-}
-
-int FaultyFiles::Remove(const std::string& path) {
-  return inner_.Remove(path);
+int FaultyFiles::Discard(int handle) {
+  const auto writing = std::find(writing_handles_.begin(), writing_handles_.end(), handle);
+  if (writing != writing_handles_.end()) writing_handles_.erase(writing);
+  return inner_.Discard(handle);
 }
 
 int FaultyFiles::FindSize(const std::string& path, std::uint64_t* size) {

@@ -1,8 +1,8 @@
 #pragma once
 // File services for tests that pass every call on to other file services,
 // except for the faults they are told to make: an open, a read after some
-// bytes, a write after some bytes, a close or a rename that fails with a given
-// DOS error number. They also count the opens, so a test can tell that a file
+// bytes, a write after some bytes, or a close that fails with a given DOS
+// error number. They also count the opens, so a test can tell that a file
 // was never looked at.
 
 #include <cstddef>
@@ -24,9 +24,8 @@ class FaultyFiles : public host::Files {
   FaultyFiles& FailReadAfter(std::size_t bytes, int error);
   // Writes take `bytes` bytes in all; the write that would go beyond fails with `error`.
   FaultyFiles& FailWriteAfter(std::size_t bytes, int error);
-  // Closing a file opened for writing fails with `error` (the file is closed all the same).
+  // Closing a created file fails with `error`: it is discarded, the old file stays.
   FaultyFiles& FailCloseAfterWriting(int error);
-  FaultyFiles& FailRename(int error);
 
   // Every path opened, in order, whatever the outcome.
   const std::vector<std::string>& opened() const { return opened_; }
@@ -36,8 +35,7 @@ class FaultyFiles : public host::Files {
   int Write(int handle, const void* data, std::size_t count) override;
   int Seek(int handle, std::uint64_t position) override;
   int Close(int handle) override;
-  int Rename(const std::string& from, const std::string& to) override;
-  int Remove(const std::string& path) override;
+  int Discard(int handle) override;
   int FindSize(const std::string& path, std::uint64_t* size) override;
   std::vector<std::string> EntryNames(const std::string& directory) override;
 
@@ -53,7 +51,6 @@ class FaultyFiles : public host::Files {
   std::optional<Fault> read_fault_;
   std::optional<Fault> write_fault_;
   std::optional<int> close_error_;
-  std::optional<int> rename_error_;
   std::size_t bytes_read_ = 0;
   std::size_t bytes_written_ = 0;
   std::vector<int> writing_handles_;

@@ -134,8 +134,11 @@ class Decoder {
   std::size_t Ss3(std::size_t i) {
     std::size_t j = i + 2;
     int modifier = 0;
-    while (j < bytes_.size() && At(j) >= '0' && At(j) <= '9' && j - i < kLongestSequence)
-      modifier = modifier * 10 + (At(j++) - '0');
+    // The number is capped as CSI parameters are: only 1..16 mean anything.
+    while (j < bytes_.size() && At(j) >= '0' && At(j) <= '9' && j - i < kLongestSequence) {
+      if (modifier < 100000) modifier = modifier * 10 + (At(j) - '0');
+      ++j;
+    }
     if (j >= bytes_.size()) return 0;
     const std::uint8_t final = At(j);
     const int modifiers = modifier > 1 ? modifier - 1 : 0;

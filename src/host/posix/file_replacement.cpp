@@ -1,0 +1,228 @@
+#include "host/posix/file_replacement.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <utility>
+
+namespace host {
+namespace {
+
+// Where `path` leads: the file a symlink points to, or `path` itself when it
+// is no symlink or one that points nowhere (the link is then replaced).
+int ResolveTarget(const std::string& path, std::string* target) {
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+    *target = path;
+    return 0;
+  }
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) {
+    if (errno != ENOENT) return errno;
+    *target = path;
+    return 0;
+  }
+  *target = resolved;
+  std::free(resolved);
+  return 0;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return path.substr(0, slash + 1);
+}
+
+std::string FileNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A name that no other run and no earlier attempt of this one uses.
+std::string UniqueName(const std::string& target, unsigned attempt) {
+  static std::atomic<unsigned> counter{0};
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  char suffix[64];
+  std::snprintf(suffix, sizeof suffix, ".%ld-%u-%lx-%u", static_cast<long>(::getpid()),
+                counter.fetch_add(1), static_cast<unsigned long>(now.tv_nsec), attempt);
+  return DirectoryOf(target) + "." + FileNameOf(target) + suffix;
+}
+
+int WriteAll(int fd, const char* data, std::size_t count) {
+  while (count > 0) {
+    const ssize_t n = ::write(fd, data, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    data += n;
+    count -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+// A file is only complete once its data reached the disk; file systems that
+// cannot sync (EINVAL) keep it as well as they can.
+int SyncAndClose(int fd) {
+  int error = 0;
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+}  // namespace
+
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept {
+  *this = std::move(other);
+}
+
+FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
+  if (this != &other) {
+    Abandon();
+    fd_ = std::exchange(other.fd_, -1);
+    target_ = std::move(other.target_);
+    temporary_ = std::move(other.temporary_);
+    in_place_ = std::exchange(other.in_place_, false);
+    old_contents_ = std::move(other.old_contents_);
+    written_ = std::exchange(other.written_, 0);
+  }
+  return *this;
+}
+
+FileReplacement::~FileReplacement() {
+  Abandon();
+}
+
+int FileReplacement::Begin(const std::string& path) {
+  Abandon();
+  if (const int error = ResolveTarget(path, &target_); error != 0) return error;
+  struct stat old_file {};
+  if (::stat(target_.c_str(), &old_file) != 0) {
+    if (errno != ENOENT) return errno;
+    return BeginBeside(target_, nullptr);
+  }
+  if (S_ISDIR(old_file.st_mode)) return EISDIR;
+  // A device or a pipe is nothing to replace; DOS refused to overwrite a
+  // file with the read-only attribute, and so does this, for every user.
+  if (!S_ISREG(old_file.st_mode) || (old_file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+      ::access(target_.c_str(), W_OK) != 0)
+    return EACCES;
+  const int error = BeginBeside(target_, &old_file);
+  if (error == EACCES || error == EPERM) return BeginInPlace(target_);
+  return error;
+}
+
+int FileReplacement::BeginBeside(const std::string& target, const struct stat* old_file) {
+  constexpr unsigned kAttempts = 100;
+  for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
+    std::string name = UniqueName(target, attempt);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return errno;
+    if (old_file != nullptr) {
+      // The owner first: a change of owner may clear the set-id bits.
+      if (old_file->st_uid != ::geteuid() || old_file->st_gid != ::getegid()) {
+        if (::fchown(fd, old_file->st_uid, old_file->st_gid) != 0)
+          (void)::fchown(fd, static_cast<uid_t>(-1), old_file->st_gid);
+      }
+      (void)::fchmod(fd, old_file->st_mode & 07777);
+    }
+    fd_ = fd;
+    temporary_ = std::move(name);
+    return 0;
+  }
+  return EEXIST;
+}
+
+int FileReplacement::BeginInPlace(const std::string& target) {
+  const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return EACCES;
+  }
+  (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::string old;
+  char block[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return error;
+    }
+    if (n == 0) break;
+    old.append(block, static_cast<std::size_t>(n));
+  }
+  if (::lseek(fd, 0, SEEK_SET) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  fd_ = fd;
+  in_place_ = true;
+  old_contents_ = std::move(old);
+  return 0;
+}
+
+int FileReplacement::Write(const void* data, std::size_t count) {
+  if (fd_ < 0) return EBADF;
+  const int error = WriteAll(fd_, static_cast<const char*>(data), count);
+  if (error == 0) written_ += count;
+  return error;
+}
+
+int FileReplacement::Commit() {
+  if (fd_ < 0) return EBADF;
+  if (in_place_) {
+    int error = ::ftruncate(fd_, static_cast<off_t>(written_)) != 0 ? errno : 0;
+    if (error == 0 && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+    if (error != 0) {
+      Abandon();
+      return error;
+    }
+    const int close_error = ::close(std::exchange(fd_, -1));
+    Reset();
+    return close_error != 0 ? errno : 0;
+  }
+  int error = SyncAndClose(std::exchange(fd_, -1));
+  if (error == 0 && std::rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
+  if (error != 0) ::unlink(temporary_.c_str());
+  Reset();
+  return error;
+}
+
+void FileReplacement::Abandon() {
+  if (fd_ < 0) return;
+  if (in_place_) {
+    // The old contents go back; nothing more can be done if that fails too.
+    if (::lseek(fd_, 0, SEEK_SET) == 0 &&
+        WriteAll(fd_, old_contents_.data(), old_contents_.size()) == 0)
+      (void)::ftruncate(fd_, static_cast<off_t>(old_contents_.size()));
+    (void)SyncAndClose(fd_);
+  } else {
+    ::close(fd_);
+    ::unlink(temporary_.c_str());
+  }
+  fd_ = -1;
+  Reset();
+}
+
+void FileReplacement::Reset() {
+  target_.clear();
+  temporary_.clear();
+  in_place_ = false;
+  old_contents_.clear();
+  old_contents_.shrink_to_fit();
+  written_ = 0;
+}
+
+}  // namespace host

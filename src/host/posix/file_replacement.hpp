@@ -1,0 +1,56 @@
+#pragma once
+// A file written to replace another one, so that whoever reads the old file,
+// and any other program replacing it at the same time, only ever sees a
+// complete old or a complete new file:
+// - the new data go to a file of a unique name in the directory of the file
+//   replaced, created exclusively (a name planted there, a symlink included,
+//   is never opened), with the old file's permission bits and, where the
+//   player may give it, its owner;
+// - a symlink is followed: the file it points to is replaced, the link stays;
+// - the new file is renamed over the old one only once it is complete and on
+//   the disk;
+// - where the player may write the file but not its directory, the file is
+//   rewritten in place, as DOS did, and its old contents are written back on
+//   any failure.
+// Results are errno values, 0 on success.
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <string>
+
+namespace host {
+
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  FileReplacement(FileReplacement&& other) noexcept;
+  FileReplacement& operator=(FileReplacement&& other) noexcept;
+  // Abandons a replacement that was neither committed nor abandoned.
+  ~FileReplacement();
+
+  // Starts replacing `path`. A read-only file, or one that is not a regular
+  // file, is refused with EACCES (or EISDIR for a directory).
+  int Begin(const std::string& path);
+  int Write(const void* data, std::size_t count);
+  // Puts the new file in place of the old one; on failure the old one stays.
+  int Commit();
+  // Leaves the old file as it was.
+  void Abandon();
+
+ private:
+  int BeginBeside(const std::string& target, const struct stat* old_file);
+  int BeginInPlace(const std::string& target);
+  void Reset();
+
+  int fd_ = -1;
+  std::string target_;     // the file replaced, symlinks resolved
+  std::string temporary_;  // the new file until it is renamed; empty in place
+  bool in_place_ = false;
+  std::string old_contents_;  // in place: what to write back on failure
+  std::size_t written_ = 0;
+};
+
+}  // namespace host
