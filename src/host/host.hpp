@@ -97,7 +97,10 @@ class Host {
   virtual std::int64_t NowMs() = 0;
   // Returns at the absolute time `deadline_ms` (at once when it has passed).
   virtual void SleepUntil(std::int64_t deadline_ms) = 0;
-  // Blocks until an input event may be pending or `max_ms` have passed.
+  // Blocks until an input event may be pending or `max_ms` have passed; -1:
+  // no time limit. It may return early, but it must not wake periodically:
+  // the machine blocks here for as long as nothing but input can change what
+  // the program sees.
   virtual void WaitForEvent(int max_ms) = 0;
   virtual TimeOfDay LocalTime() = 0;
 

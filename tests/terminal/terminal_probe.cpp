@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   if (mode == "keys" && argc > 2) log.open(argv[2]);
   std::vector<host::InputEvent> events;
   for (bool done = false; !done;) {
-    terminal.WaitForEvent(100);
+    terminal.WaitForEvent(100, -1);
     events.clear();
     terminal.Pump(events);
     for (const host::InputEvent& event : events) {
