@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/posix/posix_clock.hpp"
+#include "host/posix/user_config_home.hpp"
 
 namespace host {
 
@@ -40,6 +41,10 @@ void NativeHost::WaitForEvent(int max_ms) {
 void NativeHost::Pump(std::vector<InputEvent>& events) {
   if (display_ != nullptr && display_->IsOpen()) display_->Pump(events);
   terminal_.Pump(events);
+}
+
+std::string NativeHost::UserConfigHome() {
+  return UserConfigHomeOfThisProcess();
 }
 
 bool NativeHost::HasMouse() {

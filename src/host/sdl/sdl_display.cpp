@@ -23,6 +23,7 @@
 #include "host/posix/wake_signal.hpp"
 #include "host/sdl/sdl_init.hpp"
 #include "host/sdl/sdl_keys.hpp"
+#include "host/sdl/window_icon.hpp"
 
 namespace host {
 namespace {
@@ -49,6 +50,16 @@ bool EnvSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
+// The installed icon's picture, for the window list and the title bar.
+void SetIcon(SDL_Window* window) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(kWindowIconRgba), kWindowIconSize, kWindowIconSize, 32,
+      kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 // How the picture reaches the screen. Normally it is scaled here, straight
 // into the window's own buffer (MIT-SHM on X), and only the part that changed
 // is sent: the picture changes a few times a second, often in one small place,
@@ -56,6 +67,7 @@ bool EnvSet(const char* name) {
 // When the window has more pixels than points (HiDPI), when its buffer is not
 // 32-bit, or when SDL_RENDER_DRIVER names a renderer, an SDL renderer scales
 // the picture instead (on the GPU when there is one).
+
 bool UseWindowSurface(SDL_Window* window) {
   int width = 0, height = 0, pixel_width = 0, pixel_height = 0;
   SDL_GetWindowSize(window, &width, &height);
@@ -206,6 +218,7 @@ class SdlDisplay::Impl {
   std::atomic<std::int64_t> refresh_period_us_{1000000 / 60};
   std::uint8_t buttons_ = 0;
   bool fullscreen_ = false;
+  bool after_key_down_ = false;  // the last event handled was a key going down
   // The window's own title while the title bar tells of a screenshot, and
   // when it comes back (0: it shows the window's own).
   std::string own_title_;
@@ -357,6 +370,7 @@ bool SdlDisplay::Impl::OpenWindow() {
                              kFrameWidth * scale, kFrameHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
+  SetIcon(window_);
   use_surface_ = UseWindowSurface(window_);
   if (!use_surface_) {
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -414,6 +428,9 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
     wake_pending_ = false;
     return;
   }
+  // SDL reports the text a key typed right after the key.
+  const bool after_key_down = after_key_down_;
+  after_key_down_ = event.type == SDL_KEYDOWN;
   switch (event.type) {
     case SDL_QUIT:
       Deliver(InputEvent::Quit());
@@ -444,10 +461,11 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN: {
-      const sdl::KeyDown key = sdl::MapKeyDown(event.key.keysym.sym, event.key.keysym.mod);
+      const sdl::KeyDown key =
+          sdl::MapKeyDown(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
       switch (key.action) {
         case sdl::KeyDown::Action::kKey:
-          Deliver(InputEvent::Key(key.key));
+          Deliver(InputEvent::Press(key.key));
           break;
         case sdl::KeyDown::Action::kToggleFullscreen:
           if (event.key.repeat == 0 && window_ != nullptr) {
@@ -455,9 +473,6 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
             SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             redraw_ = true;
           }
-          break;
-        case sdl::KeyDown::Action::kQuit:
-          if (event.key.repeat == 0) Deliver(InputEvent::Quit());
           break;
         case sdl::KeyDown::Action::kScreenshot:
           if (event.key.repeat == 0) SaveScreenshot();
@@ -468,9 +483,10 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
       break;
     }
     case SDL_TEXTINPUT: {
-      std::vector<KeyStroke> keys;
-      sdl::MapTextInput(event.text.text, keys);
-      for (const KeyStroke& k : keys) Deliver(InputEvent::Key(k));
+      std::vector<char32_t> text;
+      sdl::MapTextInput(event.text.text, text);
+      for (std::size_t i = 0; i < text.size(); ++i)
+        Deliver(InputEvent::Text(text[i], after_key_down && i == 0));
       break;
     }
     case SDL_MOUSEBUTTONDOWN:

@@ -23,9 +23,12 @@ struct ToneEdge {
 // Timed input, and callbacks that look at the machine at given moments.
 class Script {
  public:
+  // The key that gives `character`: Enter (13), ESC (27), Backspace (8), Tab
+  // (9) and Ctrl+letter (1..26) as keys, anything else as typed text.
   Script& Key(std::int64_t at_ms, char character);
   Script& Keys(std::int64_t at_ms, std::string_view characters);  // all at once
-  Script& Extended(std::int64_t at_ms, std::uint8_t scan_code);
+  Script& Press(std::int64_t at_ms, host::Key key, std::uint8_t modifiers = 0);
+  Script& Event(std::int64_t at_ms, const host::InputEvent& event);
   Script& Buttons(std::int64_t at_ms, std::uint8_t bits);
   // Presses `button` at `at_ms` and lets go `hold_ms` later.
   Script& Click(std::int64_t at_ms, std::uint8_t button = host::kLeftButton, int hold_ms = 30);
@@ -57,6 +60,7 @@ struct SimHostOptions {
   host::TimeOfDay start_time{12, 0, 0, 0};
   std::int64_t time_limit_ms = 4 * 3600 * 1000;
   host::Files* files = nullptr;  // the real file system when null
+  std::string user_config_home;  // none unless a test names one
 };
 
 // Thrown when the program is still running at the time limit.
@@ -85,6 +89,7 @@ class SimHost : public host::Host {
   std::string ProgramPath() override { return options_.program_path; }
   std::vector<std::string> Arguments() override { return options_.arguments; }
   host::Files& files() override { return *files_; }
+  std::string UserConfigHome() override { return options_.user_config_home; }
 
   const std::vector<ToneEdge>& tones() const { return tones_; }
   const std::string& line_output() const { return line_output_; }
