@@ -18,13 +18,23 @@
 namespace host {
 namespace {
 
-constexpr int kBufferFrames = 480;  // 10 ms
+// 20 ms buffers: the audio thread wakes 50 times a second while the device is
+// open. An edge is played this long after its program time: one buffer and
+// room for the program's thread to be late by as much again.
+constexpr int kBufferFrames = 960;
+constexpr int kLatencyMs = 40;
 // How long the speaker stays silent before its device is closed: longer than
 // the pauses inside a tune or between two reel ticks at the usual speeds, so
 // that a sound's timing stays on one device clock.
 constexpr std::int64_t kCloseAfterSilenceMs = 1000;
 // How soon a device still playing at its closing time is looked at again.
 constexpr std::int64_t kRecheckMs = 100;
+
+common::SquareWave::Options WaveOptions() {
+  common::SquareWave::Options options;
+  options.latency_ms = kLatencyMs;
+  return options;
+}
 
 struct Edge {
   std::int64_t at_ms;
@@ -66,7 +76,7 @@ struct SdlSpeaker::Impl {
   static constexpr std::int64_t kNever = INT64_MAX;
 
   // --- the callback's ---
-  common::SquareWave wave;  // its edge ring is filled by the program's thread
+  common::SquareWave wave{WaveOptions()};  // its edge ring is filled by the program's thread
   std::atomic<std::int64_t> frames{0};
   std::atomic<int> late_edges{0};
   std::atomic<int> resyncs{0};
@@ -79,6 +89,7 @@ struct SdlSpeaker::Impl {
   std::condition_variable control_changed;
   SDL_AudioDeviceID device = 0;  // 0 while closed
   std::int64_t close_at_ms = kNever;
+  bool tone_on = false;  // the last edge started or changed a tone
   bool stopping = false;
   int reopenings = 0;
 
@@ -143,6 +154,11 @@ struct SdlSpeaker::Impl {
         control_changed.wait_for(lock, std::chrono::milliseconds(close_at_ms - now));
         continue;
       }
+      if (tone_on) {
+        // A tone held on: look again after the same time.
+        close_at_ms = now + kCloseAfterSilenceMs;
+        continue;
+      }
       if (sounding.load(std::memory_order_acquire)) {
         // The device is behind: look again shortly.
         close_at_ms = now + kRecheckMs;
@@ -204,14 +220,16 @@ void SdlSpeaker::Tone(std::int64_t at_ms, int frequency_hz) {
   std::lock_guard lock(s.control);
   // The edge goes in first: a device that opens plays it from its first call.
   s.Send({at_ms, frequency_hz});
-  if (s.device == 0) {
+  const bool reopened = s.device == 0;
+  if (reopened) {
     if (!s.Open()) return;  // gone (unplugged): the edges wait, up to the ring's size
     ++s.reopenings;
   }
-  s.close_at_ms = frequency_hz == 0
-                      ? at_ms + common::SquareWave::Options{}.latency_ms + kCloseAfterSilenceMs
-                      : Impl::kNever;
-  s.control_changed.notify_one();
+  s.tone_on = frequency_hz != 0;
+  // The closer sleeps until the time set before, finds this later one and
+  // sleeps again: it is woken only when it waits for a device to be opened.
+  s.close_at_ms = at_ms + kLatencyMs + kCloseAfterSilenceMs;
+  if (reopened) s.control_changed.notify_one();
 }
 
 bool SdlSpeaker::HasDevice() const {
