@@ -7,6 +7,9 @@
 // It ends on a quit request or after 60 s; "ready" is printed once the picture
 // was handed over. Exit code 77 when there is no display.
 
+#include <poll.h>
+
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -80,7 +83,9 @@ int main(int argc, char** argv) {
   std::vector<host::InputEvent> events;
   pc::KeyTranslator keys;
   while (host::MonotonicNowMs() < give_up) {
-    display.WaitForEvent(100);
+    pollfd input{display.InputFd(), POLLIN, 0};
+    const int due_ms = display.MsUntilInput();
+    ::poll(&input, 1, due_ms < 0 ? 100 : std::min(due_ms, 100));
     events.clear();
     display.Pump(events);
     for (const host::InputEvent& e : events) {
