@@ -141,9 +141,11 @@ class Host {
   // Never returns early: program time is exact because of it. A host may
   // gather input meanwhile; it is handed over at the next Pump.
   virtual void SleepUntil(std::int64_t deadline_ms) = 0;
-  // Blocks until input may be pending or `max_ms` (>= 0) have passed, whichever
-  // comes first. Returning early for nothing is allowed (the machine pumps and
-  // asks again); sleeping past input that arrived is not.
+  // Blocks until input may be pending or `max_ms` have passed (-1: no time
+  // limit), whichever comes first. Returning early for nothing is allowed
+  // (the machine pumps and asks again); sleeping past input that arrived is
+  // not, and neither is waking periodically: the machine blocks here for as
+  // long as nothing but input can change what the program sees.
   virtual void WaitForEvent(int max_ms) = 0;
   // The local time of day, for seeding the random generator as DOS did.
   virtual TimeOfDay LocalTime() = 0;

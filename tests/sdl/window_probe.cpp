@@ -9,6 +9,9 @@
 // takes its character type from the environment, as the program does when it
 // runs in a terminal.
 
+#include <poll.h>
+
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <clocale>
@@ -87,7 +90,9 @@ int main(int argc, char** argv) {
   std::vector<host::InputEvent> events;
   pc::KeyTranslator keys;
   while (host::MonotonicNowMs() < give_up) {
-    display.WaitForEvent(100);
+    pollfd input{display.InputFd(), POLLIN, 0};
+    const int due_ms = display.MsUntilInput();
+    ::poll(&input, 1, due_ms < 0 ? 100 : std::min(due_ms, 100));
     events.clear();
     display.Pump(events);
     for (const host::InputEvent& e : events) {

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   std::vector<host::InputEvent> events;
   pc::KeyTranslator keys;
   for (bool done = false; !done;) {
-    terminal.WaitForEvent(100);
+    terminal.WaitForEvent(100, -1);
     events.clear();
     terminal.Pump(events);
     for (const host::InputEvent& event : events) {

@@ -1,5 +1,6 @@
 #include "host/native/native_host.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "host/posix/posix_clock.hpp"
@@ -26,10 +27,16 @@ TimeOfDay NativeHost::LocalTime() {
 }
 
 void NativeHost::WaitForEvent(int max_ms) {
-  if (display_ != nullptr && display_->IsOpen())
-    display_->WaitForEvent(max_ms);
-  else
-    terminal_.WaitForEvent(max_ms);
+  if (display_ == nullptr || !display_->IsOpen()) {
+    terminal_.WaitForEvent(max_ms, -1);
+    return;
+  }
+  // The window's input and the terminal's (keys typed there, quit signals)
+  // end the same wait.
+  const int due_ms = display_->MsUntilInput();
+  if (due_ms == 0) return;
+  const int limit_ms = due_ms < 0 ? max_ms : max_ms < 0 ? due_ms : std::min(due_ms, max_ms);
+  terminal_.WaitForEvent(limit_ms, display_->InputFd());
 }
 
 void NativeHost::Pump(std::vector<InputEvent>& events) {

@@ -20,6 +20,7 @@
 #include "host/common/screenshot.hpp"
 #include "host/posix/posix_clock.hpp"
 #include "host/posix/screenshot_files.hpp"
+#include "host/posix/wake_signal.hpp"
 #include "host/sdl/sdl_init.hpp"
 #include "host/sdl/sdl_keys.hpp"
 #include "host/sdl/window_icon.hpp"
@@ -138,11 +139,25 @@ class SdlDisplay::Impl {
     const std::int64_t now_ms = MonotonicNowMs();
     input_.Drain(now_ms, events);
     input_pending_ = input_.NextDeliveryMs(now_ms).has_value();
+    input_signal_.Reset();
   }
-  void WaitForEvent(int max_ms);
+  int InputFd() const { return input_signal_.fd(); }
+  int MsUntilInput() {
+    std::lock_guard lock(mutex_);
+    const std::int64_t now_ms = MonotonicNowMs();
+    const auto next = input_.NextDeliveryMs(now_ms);
+    return next ? static_cast<int>(*next - now_ms) : -1;
+  }
   std::vector<PresentRecord> TakePresentRecords() {
     std::lock_guard lock(mutex_);
-    return std::exchange(records_, {});
+    std::vector<PresentRecord> taken;
+    const std::uint64_t oldest = records_written_ > records_.size()
+                                     ? std::max(records_taken_, records_written_ - records_.size())
+                                     : records_taken_;
+    for (std::uint64_t i = oldest; i < records_written_; ++i)
+      taken.push_back(records_[i % records_.size()]);
+    records_taken_ = records_written_;
+    return taken;
   }
   int RefreshHz() { return static_cast<int>(1000000 / refresh_period_us_); }
 
@@ -180,15 +195,20 @@ class SdlDisplay::Impl {
 
   // Shared between the program's thread and the window's, under mutex_.
   std::mutex mutex_;
-  std::condition_variable changed_;  // state changes and input for the program
+  std::condition_variable changed_;  // state changes for the program
   State state_ = State::kUnknown;
   bool close_requested_ = false;
   Picture pending_;
   std::uint64_t pictures_ = 0;
   common::InputQueue input_;
   std::atomic<bool> input_pending_{false};  // input_ holds an event
+  WakeSignal input_signal_;                 // set by new input, reset by Pump
   std::atomic<bool> open_{false};           // state_ is kOpen
-  std::vector<PresentRecord> records_;
+  // The latest presents, for measuring: a fixed ring, so that drawing never
+  // allocates for it.
+  std::array<PresentRecord, kMaxPresentRecords> records_{};
+  std::uint64_t records_written_ = 0;
+  std::uint64_t records_taken_ = 0;
   std::thread thread_;
   std::atomic<Uint32> wake_event_{0};
   std::atomic<bool> wake_pending_{false};
@@ -287,18 +307,7 @@ void SdlDisplay::Impl::Close() {
   open_ = false;
   input_.Clear();
   input_pending_ = false;
-}
-
-void SdlDisplay::Impl::WaitForEvent(int max_ms) {
-  const std::int64_t deadline_ms = MonotonicNowMs() + std::max(0, max_ms);
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    const std::int64_t now_ms = MonotonicNowMs();
-    const auto next = input_.NextDeliveryMs(now_ms);
-    if ((next && *next <= now_ms) || now_ms >= deadline_ms) return;
-    const std::int64_t until_ms = next ? std::min(*next, deadline_ms) : deadline_ms;
-    changed_.wait_for(lock, std::chrono::milliseconds(until_ms - now_ms));
-  }
+  input_signal_.Reset();
 }
 
 // Wakes the window's thread from its wait for events (mutex_ held).
@@ -425,7 +434,7 @@ void SdlDisplay::Impl::Deliver(const InputEvent& event) {
   std::lock_guard lock(mutex_);
   input_.Push(event);
   input_pending_ = true;
-  changed_.notify_all();
+  input_signal_.Set();
 }
 
 void SdlDisplay::Impl::SetButton(std::uint8_t bit, bool down) {
@@ -625,8 +634,8 @@ void SdlDisplay::Impl::Render() {
   presented_number_ = current_.number;
   redraw_ = false;
   std::lock_guard lock(mutex_);
-  if (records_.size() >= kMaxPresentRecords) records_.erase(records_.begin());
-  records_.push_back({current_.number, current_.shown_us, now, presented});
+  records_[records_written_++ % records_.size()] = {current_.number, current_.shown_us, now,
+                                                    presented};
 }
 
 // Scales what changed straight into the window's buffer and sends only that.
@@ -687,8 +696,11 @@ bool SdlDisplay::IsOpen() {
 void SdlDisplay::Pump(std::vector<InputEvent>& events) {
   impl_->Pump(events);
 }
-void SdlDisplay::WaitForEvent(int max_ms) {
-  impl_->WaitForEvent(max_ms);
+int SdlDisplay::InputFd() {
+  return impl_->InputFd();
+}
+int SdlDisplay::MsUntilInput() {
+  return impl_->MsUntilInput();
 }
 std::vector<SdlDisplay::PresentRecord> SdlDisplay::TakePresentRecords() {
   return impl_->TakePresentRecords();

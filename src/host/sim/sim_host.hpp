@@ -97,6 +97,9 @@ class SimHost : public host::Host {
   const std::string& line_output() const { return line_output_; }
   const std::string& error_output() const { return error_output_; }
   int presents() const { return presents_; }
+  // How often the program blocked in the host (sleeps and waits for input):
+  // the wake-ups a real host would have.
+  int blocks() const { return blocks_; }
   bool graphics_open() const { return graphics_open_; }
 
  private:
@@ -114,6 +117,7 @@ class SimHost : public host::Host {
   std::string line_output_;
   std::string error_output_;
   int presents_ = 0;
+  int blocks_ = 0;
   bool graphics_open_ = false;
 };
 

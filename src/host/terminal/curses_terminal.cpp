@@ -24,12 +24,12 @@
 #include <string>
 #include <utility>
 
+#include "base/cp437.hpp"
 #include "host/posix/posix_clock.hpp"
 #include "host/terminal/key_decoder.hpp"
 #include "host/terminal/screen_lines.hpp"
 #include "host/terminal/terminal_colours.hpp"
 #include "host/terminal/terminfo_probe.hpp"
-#include "base/cp437.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -536,22 +536,27 @@ void CursesTerminal::Pump(std::vector<InputEvent>& events) {
   s.ReadInput(events);
 }
 
-void CursesTerminal::WaitForEvent(int max_ms) {
+void CursesTerminal::WaitForEvent(int max_ms, int also_fd) {
   State& s = *state_;
   if (quit_signals > 0 || resized) return;
   int timeout_ms = max_ms;
   if (!s.pending.empty()) {
+    // An escape sequence may still be coming: its bytes are decoded when it
+    // is complete or the escape delay has passed.
     const auto left = kEscapeDelayMs - (MonotonicNowMs() - s.last_byte_ms);
-    timeout_ms = static_cast<int>(std::clamp<std::int64_t>(left, 0, max_ms));
+    timeout_ms = static_cast<int>(
+        std::clamp<std::int64_t>(left, 0, max_ms < 0 ? std::int64_t{INT32_MAX} : max_ms));
   }
-  std::array<pollfd, 2> fds{{{wake_pipe[0], POLLIN, 0}, {s.in_fd, POLLIN, 0}}};
-  if (::poll(fds.data(), s.input_closed ? 1 : 2, timeout_ms) <= 0) return;
+  // A signal that comes before the poll has written to the wake pipe already.
+  std::array<pollfd, 3> fds{{{wake_pipe[0], POLLIN, 0}, {also_fd, POLLIN, 0}, {-1, POLLIN, 0}}};
+  if (!s.input_closed) fds[2].fd = s.in_fd;
+  if (::poll(fds.data(), fds.size(), timeout_ms) <= 0) return;
   if ((fds[0].revents & POLLIN) != 0) {
     char drain[64];
     while (::read(wake_pipe[0], drain, sizeof drain) > 0) {
     }
   }
-  if (fds[1].revents != 0) s.input_ready = true;
+  if (fds[2].revents != 0) s.input_ready = true;
 }
 
 bool CursesTerminal::HasMouse() {

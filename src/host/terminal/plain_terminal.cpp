@@ -3,11 +3,13 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 
 #include "base/cp437.hpp"
 #include "host/posix/posix_clock.hpp"
+#include "host/posix/wake_signal.hpp"
 #include "host/terminal/key_decoder.hpp"
 #include "host/terminal/screen_lines.hpp"
 
@@ -15,21 +17,31 @@ namespace host {
 namespace {
 
 volatile std::sig_atomic_t quit_signal = 0;
+// Ends a wait for input when a quit signal comes, whichever thread takes it.
+// Made before the handlers are set and never freed: a late signal must not
+// write to a descriptor that has been closed and reused.
+const WakeSignal* quit_wake = nullptr;
 void OnQuitSignal(int) {
   quit_signal = 1;
+  if (quit_wake != nullptr) quit_wake->Set();
 }
 
 }  // namespace
 
 PlainTerminal::PlainTerminal(ColourDepth line_colours) : line_colours_(line_colours) {
+  if (quit_wake == nullptr) quit_wake = new WakeSignal;
   std::signal(SIGINT, OnQuitSignal);
   std::signal(SIGTERM, OnQuitSignal);
   std::signal(SIGHUP, OnQuitSignal);
 }
 
-void PlainTerminal::WaitForEvent(int max_ms) {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  if (::poll(&input, stdin_open_ ? 1 : 0, max_ms) > 0) input_ready_ = true;
+void PlainTerminal::WaitForEvent(int max_ms, int also_fd) {
+  quit_wake->Reset();
+  if (quit_signal) return;
+  std::array<pollfd, 3> fds{{{quit_wake->fd(), POLLIN, 0},
+                             {also_fd, POLLIN, 0},
+                             {stdin_open_ ? STDIN_FILENO : -1, POLLIN, 0}}};
+  if (::poll(fds.data(), fds.size(), max_ms) > 0 && fds[2].revents != 0) input_ready_ = true;
 }
 
 void PlainTerminal::Pump(std::vector<InputEvent>& events) {

@@ -19,7 +19,7 @@ class PlainTerminal : public Terminal {
   void WriteError(std::string_view text) override;
   bool Show(const ScreenView&) override { return true; }
   void Pump(std::vector<InputEvent>& events) override;
-  void WaitForEvent(int max_ms) override;
+  void WaitForEvent(int max_ms, int also_fd) override;
   bool HasMouse() override { return false; }
   void Finish(const ScreenView& last_text_screen, bool text_screen_used) override;
 
