@@ -4,8 +4,9 @@
 //   model_screenshot PROGRAM_FILE first-wait SHOT.png ARGS...
 //       the game screen at the first wait of a game started with ARGS
 //   model_screenshot PROGRAM_FILE title-screen SHOT.png ARGS...
-//       one of the title screens of its first four seconds (its bands move on
-//       every 20 ms, so any of them may be the one the window showed)
+//       one of the title screens (its bands move on every 20 ms and come back
+//       to the same picture only after a whole cycle of some seconds, so any
+//       picture of its first 10 s may be the one the window showed)
 //
 // Both pictures are drawn as the window draws them. Exit code 0 when SHOT.png
 // matches, 1 when it does not.
@@ -54,10 +55,14 @@ Image Drawn(const std::vector<std::uint8_t>& frame, const std::array<host::Rgb, 
   return image;
 }
 
-// The distinct title screens shown in the first 4 s, in order.
+// The title screens shown in the first 10 s, in order. The bands' ring of 13
+// characters moves on by one at each of the 14 steps of a pass, so their
+// picture comes back only after 13 x 14 steps: the last new picture is shown
+// after about 5.4 s. The window may be shot at any moment of the title screen,
+// on a slow machine long after its first seconds: 10 s hold every picture.
 std::vector<Image> TitleScreens(sim::SimOptions options) {
   std::vector<TextScreen> screens;
-  for (std::int64_t at = 1; at <= 4000; ++at)
+  for (std::int64_t at = 1; at <= 10000; ++at)
     options.script.At(at, [&screens] {
       const host::ScreenView view = pc::CurrentMachine().TextView();
       TextScreen screen{{view.cells, view.cells + host::kTextColumns * host::kTextRows},
@@ -66,7 +71,7 @@ std::vector<Image> TitleScreens(sim::SimOptions options) {
                         view.cursor_visible};
       if (screens.empty() || !(screens.back() == screen)) screens.push_back(std::move(screen));
     });
-  options.script.Key(4100, 27);
+  options.script.Key(10100, 27);
   testing_support::RunGame(std::move(options));
   std::vector<Image> images;
   for (const TextScreen& screen : screens) images.push_back(Drawn(screen));
