@@ -32,6 +32,7 @@
     storage: 'IndexedDB',
     audio: 'locked', // 'running', 'suspended', 'unavailable'
     audioCapture: null, // set to [] to keep every rendered buffer
+    pictureTimes: null, // set to [] to keep the performance.now() of every picture
     restart: startAgain,
   };
   window.palominkaPage = state;
@@ -88,9 +89,12 @@
       wakeUp();
     };
     const finish = endWait;
-    inFreshTask(() => {
-      if (!done) timer = setTimeout(finish, Math.ceil(maxMs));
-    });
+    // -1: no time limit, only input ends the wait.
+    if (maxMs >= 0) {
+      inFreshTask(() => {
+        if (!done) timer = setTimeout(finish, Math.ceil(maxMs));
+      });
+    }
   }
   function inputArrived() {
     if (endWait) endWait();
@@ -102,6 +106,7 @@
   let blinkTimer = null;
   function showPicture() {
     state.pictures += 1;
+    if (state.pictureTimes) state.pictureTimes.push(performance.now());
     requestFrame();
   }
   function requestFrame() {
