@@ -1,6 +1,6 @@
+#include <string>
 #include <SDL2/SDL.h>
 #include <unistd.h>
-#include <string>
 #include "game/game_state.hpp"
 #include "host/host.hpp"
 #include "platform/machine.hpp"
