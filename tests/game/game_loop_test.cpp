@@ -53,6 +53,34 @@ TEST(GameLoop, EscOrRightButtonAtTheFirstWaitEndsAtOnce) {
   }
 }
 
+// A quit request (the window closed, Ctrl+C, a signal) leaves the way ESC does
+// at every moment: during the start-up notice, on the title screen, at the
+// first wait, while the reels spin.
+TEST(GameLoop, QuitRequestAtAnyMomentEndsWithTheBanner) {
+  struct Case {
+    const char* moment;
+    std::vector<std::string> arguments;
+    std::int64_t at_ms;
+  };
+  const Case cases[] = {
+      {"at the first instruction", {"/u"}, 0},   {"during the notice", {"/u"}, 1},
+      {"during the notice", {"/u"}, 100},        {"during the notice", {"/u"}, 300},
+      {"at the end of the notice", {"/u"}, 499}, {"as the title screen opens", {}, 500},
+      {"on the title screen", {}, 3000},         {"at the first wait", {"/u"}, 800},
+      {"while the reels spin", {"/u"}, 4000},
+  };
+  for (const Case& c : cases) {
+    sim::SimOptions options;
+    options.arguments = c.arguments;
+    options.script.Key(1000, ' ').Quit(c.at_ms);
+    const sim::SimResult result = RunGame(std::move(options));
+    EXPECT_EQ(result.exit_code, 0) << c.moment << " " << c.at_ms;
+    EXPECT_EQ(BannerRow(result), "Palominka v.3.1") << c.moment << " " << c.at_ms;
+    // The notice's pause polls nothing; the request is taken when it ends.
+    EXPECT_LE(result.end_ms, std::max<std::int64_t>(c.at_ms + 400, 500)) << c.moment;
+  }
+}
+
 TEST(GameLoop, EscWhileSpinningEndsWithoutScoringOrPrompt) {
   sim::SimOptions options = QuickStart();
   options.script.Key(1000, ' ').Key(3000, 27);
@@ -204,13 +232,13 @@ TEST(GameLoop, InitScoreAndAttempts) {
 // Before any reseed the generator is in its fixed state, so the first game of
 // every run that takes the random branch starts the same.
 TEST(GameLoop, FirstRandomStartIsTheSameInEveryRun) {
-  std::int16_t scores[2];
-  for (std::int16_t& score : scores) {
+  std::vector<std::int16_t> scores;
+  for (int hour : {8, 17}) {
     sim::SimOptions options = QuickStart();
-    options.start_time = {score == scores[0] ? 8 : 17, 0, 0, 0};
+    options.start_time = {hour, 0, 0, 0};
     options.script.Key(1000, 27);
     RunGame(std::move(options));
-    score = gameState.score;
+    scores.push_back(gameState.score);
   }
   EXPECT_EQ(scores[0], scores[1]);
 }

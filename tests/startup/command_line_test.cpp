@@ -85,6 +85,10 @@ TEST(ParseCommandLine, AppliesEachOptionInOrder) {
       {{"/ub"}, true, true, 0},
       {{"u"}, true, true, 0},
       {{"/x", "", "/b2", "/u", "/s"}, false, false, 3},
+      // Near misses of the Linux options are ignored like any other argument.
+      {{"-H", "--Help", "-help", "--versio", "-version", "--version "}, true, true, 0},
+      // The attempts rule looks at the second character whatever the first is.
+      {{"-bx", "-u"}, true, true, 1},
   };
   for (const Case& c : cases) {
     sim::SimOptions options;
@@ -107,7 +111,7 @@ TEST(ParseCommandLine, AppliesEachOptionInOrder) {
 }
 
 TEST(Help, PrintsTheNoticeAndTheHelpAndEndsWithoutReadingTheFile) {
-  for (const char* option : {"/h", "/H"}) {
+  for (const char* option : {"/h", "/H", "--help", "-h"}) {
     TempDir dir;
     dir.Write("palom.dat", kDefaultFile);
     host::PosixFiles real;
@@ -126,10 +130,36 @@ TEST(Help, PrintsTheNoticeAndTheHelpAndEndsWithoutReadingTheFile) {
 }
 
 TEST(Help, CreditLineIs54BlanksAnd17Characters) {
-  const std::size_t start = kHelp.rfind('\n', kHelp.size() - 2) + 1;
-  const std::string line = kHelp.substr(start, kHelp.size() - 1 - start);
+  sim::SimOptions options;
+  options.arguments = {"/h"};
+  const std::string output = RunGame(std::move(options)).line_output;
+  ASSERT_GE(output.size(), 2u);
+  const std::size_t start = output.rfind('\n', output.size() - 2) + 1;
+  const std::string line = output.substr(start, output.size() - 1 - start);
   EXPECT_EQ(line.size(), 71u);
   EXPECT_EQ(line.find_first_not_of(' '), 54u);
+  EXPECT_EQ(line.size() - line.find_first_not_of(' '), 17u);
+}
+
+// --version answers at once: no notice, no pause, no file, whatever else the
+// command line holds.
+TEST(Version, PrintsOneLineAndEndsBeforeTheNotice) {
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--version"}, {"/u", "--version"}, {"/h", "--version"}, {"/d", "--version", "x"}}) {
+    TempDir dir;
+    host::PosixFiles real;
+    sim::FaultyFiles files(real);
+    sim::SimOptions options;
+    options.program_path = dir.ProgramPath();
+    options.files = &files;
+    options.arguments = arguments;
+    const sim::SimResult result = RunGame(std::move(options));
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.line_output, "Palominka 3.1\n");
+    EXPECT_EQ(result.end_ms, 0);
+    EXPECT_TRUE(files.opened().empty());
+    EXPECT_FALSE(dir.Exists("palom.dat"));
+  }
 }
 
 TEST(DefaultFile, WritesTheSixteenLinesAfterItsMessage) {
