@@ -89,7 +89,8 @@
     };
     const finish = endWait;
     inFreshTask(() => {
-      if (!done) timer = setTimeout(finish, Math.ceil(maxMs));
+      // A negative limit: no timer, only input ends the wait.
+      if (!done && maxMs >= 0) timer = setTimeout(finish, Math.ceil(maxMs));
     });
   }
   function inputArrived() {
