@@ -180,6 +180,11 @@ class Host {
   // false (too soon after the last one); the machine offers it again at its
   // next pump while it is still unshown. Never waits for a refresh.
   virtual bool Present(const ScreenView& screen) = 0;
+  // Whether plain line output reaches the player. Asked once, before the
+  // program starts. A host that has a window but no terminal anyone reads
+  // (started from a desktop launcher) says no: the program's text screen is
+  // then the window from the first line on, as the DOS screen was.
+  virtual bool LineOutputSeen() { return true; }
   // Plain line output (code page 437 bytes, '\n' ends a line), written while
   // the program has not taken the whole screen yet (help, notices).
   virtual void WriteLineOutput(std::string_view cp437_bytes) = 0;

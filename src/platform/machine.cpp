@@ -136,6 +136,13 @@ void Machine::MarkTextFullScreen() {
   showing_graphics = false;
 }
 
+void Machine::StartOnTextScreen() {
+  MarkTextFullScreen();
+  console.dirty = true;
+  PresentIfChanged();
+  deadline_ms_ = host_.NowMs();
+}
+
 host::ScreenView Machine::TextView() const {
   host::ScreenView view;
   view.mode = host::ScreenView::Mode::kText;
@@ -172,6 +179,7 @@ int RunProgram(host::Host& host, const MachineOptions& options, void (*program)(
   Machine* previous = current_machine;
   current_machine = &machine;
   int code = 0;
+  if (!host.LineOutputSeen()) machine.StartOnTextScreen();
   try {
     program();
   } catch (const ProgramExit& exit) {

@@ -78,6 +78,11 @@ class Machine {
   // Which picture the host is shown.
   bool showing_graphics = false;
   void MarkTextFullScreen();
+  // Shows the text screen before the program's first instruction, for a host
+  // whose line output no one reads: the window is then the program's screen
+  // from the start, as the DOS screen was, and opening it costs the program
+  // none of its first pause.
+  void StartOnTextScreen();
   host::ScreenView TextView() const;
   host::ScreenView GraphicsView() const;
 

@@ -261,6 +261,41 @@ TEST(OpenFramedWindow, TitleSitsBetweenTwoBlanksOnTheTopEdge) {
   for (int column = 8; column <= 74; ++column) EXPECT_EQ(CellAt(o, column, 1).character, 0xCD);
 }
 
+// ---- ToolkitStartup ----
+
+// Started where no one reads the terminal, the program's window is its DOS
+// screen from the first line on: the notice stands in it during its pause.
+TEST(ToolkitStartup, NoticeStandsOnTheTextScreenWhenLineOutputIsUnseen) {
+  static std::vector<std::string> rows_during_pause;
+  static bool shown_during_pause;
+  rows_during_pause.clear();
+  shown_during_pause = false;
+  sim::SimOptions options;
+  options.line_output_seen = false;
+  options.arguments = {"/u"};
+  options.script.At(250, [] {
+    const pc::Machine& machine = pc::CurrentMachine();
+    shown_during_pause = machine.text_full_screen && !machine.console.dirty;
+    for (int row = 1; row <= 4; ++row) {
+      std::string text;
+      for (int column = 1; column <= 80; ++column)
+        text += static_cast<char>(machine.console.cells()[(row - 1) * 80 + column - 1].character);
+      rows_during_pause.push_back(text);
+    }
+  });
+  options.script.Key(1000, 27);
+  const sim::SimResult result = testing_support::RunGame(std::move(options));
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.line_output, "") << "nothing is written as lines";
+  EXPECT_TRUE(shown_during_pause) << "the notice must be presented before its pause";
+  ASSERT_EQ(rows_during_pause.size(), 4u);
+  EXPECT_EQ(rows_during_pause[0], std::string(80, ' '));
+  EXPECT_EQ(rows_during_pause[1].substr(0, 46), " Tento program pouziva textovy modul TEXTUI pr");
+  EXPECT_EQ(rows_during_pause[2].substr(0, 22), " Domov modulu TEXTUI: ");
+  EXPECT_EQ(rows_during_pause[3], std::string(80, ' '));
+  EXPECT_EQ(result.TextRow(2).substr(0, 15), "Palominka v.3.1");
+}
+
 // ---- ShowClosingBanner ----
 
 TEST(ShowClosingBanner, PrintsOneYellowOnBlueLineInRowTwo) {

@@ -1,6 +1,7 @@
 #include "host/native/native_host.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "host/posix/posix_clock.hpp"
 #include "host/posix/user_config_home.hpp"
@@ -52,7 +53,23 @@ bool NativeHost::HasMouse() {
 }
 
 bool NativeHost::HasDisplay() {
-  return WindowAvailable();
+  if (WindowAvailable()) return true;
+  HintIfNoDisplayServer();
+  return false;
+}
+
+// The program's own message about the missing graphics card is Slovak and on
+// the text screen; a Linux player also learns the reason, where errors go.
+void NativeHost::HintIfNoDisplayServer() {
+  const auto named = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  if (hinted_ || named("DISPLAY") || named("WAYLAND_DISPLAY")) return;
+  hinted_ = true;
+  terminal_.WriteError(
+      "palominka: no display server is named (DISPLAY and WAYLAND_DISPLAY are unset), so the "
+      "game's window cannot open\n");
 }
 
 bool NativeHost::OpenGraphics() {
@@ -65,6 +82,10 @@ bool NativeHost::Present(const ScreenView& screen) {
   if (WindowAvailable()) return display_->Show(screen);
   if (screen.mode == ScreenView::Mode::kText) return terminal_.Show(screen);
   return true;
+}
+
+bool NativeHost::LineOutputSeen() {
+  return terminal_.Watched() || !WindowAvailable();
 }
 
 void NativeHost::Finish(const ScreenView& last_text_screen, bool text_screen_used) {

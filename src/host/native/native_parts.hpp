@@ -35,6 +35,9 @@ class Display {
 class Terminal {
  public:
   virtual ~Terminal() = default;
+  // Whether someone may be reading it: standard input or output is a terminal.
+  // A program started from a desktop launcher has neither.
+  virtual bool Watched() = 0;
   // Plain line output, code page 437 bytes with '\n' line ends.
   virtual void WriteLines(std::string_view cp437_bytes) = 0;
   virtual void WriteError(std::string_view text) = 0;

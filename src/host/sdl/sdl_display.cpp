@@ -24,6 +24,7 @@
 #include "host/sdl/sdl_init.hpp"
 #include "host/sdl/sdl_keys.hpp"
 #include "host/sdl/window_icon.hpp"
+#include "host/sdl/x11_window.hpp"
 
 namespace host {
 namespace {
@@ -50,6 +51,14 @@ bool EnvSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
+// PALOMINKA_SCALE=stretch fills the window or the screen at 4:3 by any factor;
+// by default the picture keeps whole-number scales.
+common::Scaling ScalingFromEnvironment() {
+  const char* value = std::getenv("PALOMINKA_SCALE");
+  return value != nullptr && std::string_view(value) == "stretch" ? common::Scaling::kStretch
+                                                                  : common::Scaling::kWholeNumber;
+}
+
 // The installed icon's picture, for the window list and the title bar.
 void SetIcon(SDL_Window* window) {
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -58,6 +67,11 @@ void SetIcon(SDL_Window* window) {
   if (icon == nullptr) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
+}
+
+void SetTitle(SDL_Window* window, const std::string& utf8_title) {
+  SDL_SetWindowTitle(window, utf8_title.c_str());
+  sdl::WriteStringWindowName(window, utf8_title);
 }
 
 // How the picture reaches the screen. Normally it is scaled here, straight
@@ -167,6 +181,7 @@ class SdlDisplay::Impl {
   bool OpenWindow();
   void DestroyWindow();
   void Handle(const SDL_Event& event);
+  void ToggleFullscreen();
   void Deliver(const InputEvent& event);
   void SetButton(std::uint8_t bit, bool down);
   int WaitTimeoutMs();
@@ -217,7 +232,12 @@ class SdlDisplay::Impl {
   std::int64_t last_present_us_ = 0;
   std::atomic<std::int64_t> refresh_period_us_{1000000 / 60};
   std::uint8_t buttons_ = 0;
+  const common::Scaling scaling_ = ScalingFromEnvironment();
   bool fullscreen_ = false;
+  // Fullscreen made by covering the screen with the window, where no window
+  // manager would act on the request; the window's place to go back to.
+  bool covering_screen_ = false;
+  SDL_Rect windowed_{};
   bool after_key_down_ = false;  // the last event handled was a key going down
   // The window's own title while the title bar tells of a screenshot, and
   // when it comes back (0: it shows the window's own).
@@ -370,6 +390,7 @@ bool SdlDisplay::Impl::OpenWindow() {
                              kFrameWidth * scale, kFrameHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
+  sdl::WriteStringWindowName(window_, "Palominka");
   SetIcon(window_);
   use_surface_ = UseWindowSurface(window_);
   if (!use_surface_) {
@@ -468,11 +489,7 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
           Deliver(InputEvent::Press(key.key));
           break;
         case sdl::KeyDown::Action::kToggleFullscreen:
-          if (event.key.repeat == 0 && window_ != nullptr) {
-            fullscreen_ = !fullscreen_;
-            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            redraw_ = true;
-          }
+          if (event.key.repeat == 0 && window_ != nullptr) ToggleFullscreen();
           break;
         case sdl::KeyDown::Action::kScreenshot:
           if (event.key.repeat == 0) SaveScreenshot();
@@ -512,6 +529,31 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
   }
 }
 
+void SdlDisplay::Impl::ToggleFullscreen() {
+  fullscreen_ = !fullscreen_;
+  redraw_ = true;
+  if (fullscreen_ && !sdl::FullscreenRequestsHonoured(window_)) {
+    // SDL would take the window for the screen's size while it stays as it
+    // is: the window covers the screen itself instead.
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) != 0) {
+      fullscreen_ = false;
+      return;
+    }
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    covering_screen_ = true;
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+  } else if (covering_screen_) {
+    covering_screen_ = false;
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  } else {
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+}
+
 // Saves the picture the window shows as the next numbered PNG of the
 // screenshot folder, and tells where it went on standard error and, for a
 // few seconds, in the title bar.
@@ -530,13 +572,13 @@ void SdlDisplay::Impl::SaveScreenshot() {
     title = "no screenshot saved: " + saved.error;
   }
   if (title_restore_us_ == 0) own_title_ = SDL_GetWindowTitle(window_);
-  SDL_SetWindowTitle(window_, (own_title_ + " - " + title).c_str());
+  SetTitle(window_, own_title_ + " - " + title);
   title_restore_us_ = NowUs() + kScreenshotTitleUs;
 }
 
 void SdlDisplay::Impl::RestoreTitle() {
   if (title_restore_us_ == 0 || NowUs() < title_restore_us_) return;
-  SDL_SetWindowTitle(window_, own_title_.c_str());
+  SetTitle(window_, own_title_);
   title_restore_us_ = 0;
 }
 
@@ -600,7 +642,7 @@ void SdlDisplay::Impl::Render() {
 bool SdlDisplay::Impl::DrawOnSurface(int height) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return false;
-  const common::Rect fit = common::FitFourThree(surface->w, surface->h);
+  const common::Rect fit = common::PictureBox(surface->w, surface->h, scaling_);
   const common::Region box{fit.x, fit.y, fit.w, fit.h};
   const bool whole = redraw_ || height != shown_height_ || box != shown_box_;
   const common::Region changed =
@@ -625,7 +667,7 @@ bool SdlDisplay::Impl::DrawWithRenderer(int height) {
   if (SDL_UpdateTexture(texture, nullptr, pixels_.data(), kFrameWidth * 4) != 0) return false;
   int width = 0, output_height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &output_height);
-  const common::Rect box = common::FitFourThree(width, output_height);
+  const common::Rect box = common::PictureBox(width, output_height, scaling_);
   const SDL_Rect target{box.x, box.y, box.w, box.h};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);

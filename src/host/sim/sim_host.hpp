@@ -57,6 +57,7 @@ struct SimHostOptions {
   bool mouse = true;
   bool display = true;  // whether there is a display to draw on
   bool graphics_open_fails = false;
+  bool line_output_seen = true;  // false: a window and no terminal to read
   host::TimeOfDay start_time{12, 0, 0, 0};
   std::int64_t time_limit_ms = 4 * 3600 * 1000;
   host::Files* files = nullptr;  // the real file system when null
@@ -83,6 +84,7 @@ class SimHost : public host::Host {
   bool OpenGraphics() override;
   void CloseGraphics() override { graphics_open_ = false; }
   bool Present(const host::ScreenView& screen) override;
+  bool LineOutputSeen() override { return options_.line_output_seen; }
   void WriteLineOutput(std::string_view cp437_bytes) override { line_output_ += cp437_bytes; }
   void WriteErrorOutput(std::string_view text) override { error_output_ += text; }
   void Tone(std::int64_t at_ms, int frequency_hz) override;

@@ -27,6 +27,7 @@ class CursesTerminal : public Terminal {
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
 
+  bool Watched() override { return true; }
   void WriteLines(std::string_view cp437_bytes) override;
   void WriteError(std::string_view text) override;
   bool Show(const ScreenView& text_screen) override;

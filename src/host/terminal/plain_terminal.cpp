@@ -77,6 +77,10 @@ void PlainTerminal::Pump(std::vector<InputEvent>& events) {
   }
 }
 
+bool PlainTerminal::Watched() {
+  return ::isatty(STDIN_FILENO) || ::isatty(STDOUT_FILENO);
+}
+
 void PlainTerminal::WriteLines(std::string_view cp437_bytes) {
   const std::string text = LineOutputAsUtf8(cp437_bytes);
   std::fwrite(text.data(), 1, text.size(), stdout);

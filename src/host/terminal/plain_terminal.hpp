@@ -14,6 +14,7 @@ class PlainTerminal : public Terminal {
   // `line_colours`: how the last text screen's colours are written; kNone
   // writes its text alone.
   explicit PlainTerminal(ColourDepth line_colours = ColourDepth::kNone);
+  bool Watched() override;
   void WriteLines(std::string_view cp437_bytes) override;
   void WriteError(std::string_view text) override;
   bool Show(const ScreenView&) override { return true; }

@@ -27,12 +27,11 @@ void WebHost::SleepUntil(std::int64_t deadline_ms) {
 
 void WebHost::WaitForEvent(int max_ms) {
   const std::int64_t now = NowMs();
-  // -1 for no limit; a click held back for the program is due at its time.
-  std::int64_t wait_ms = max_ms;
-  if (const auto next = page_.input.NextDeliveryMs(now))
-    wait_ms = wait_ms < 0 ? *next - now : std::min(wait_ms, *next - now);
-  if (wait_ms == 0 || (wait_ms < 0 && max_ms >= 0)) return;
-  palominka_wait_for_event(static_cast<double>(wait_ms < 0 ? -1 : wait_ms));
+  std::int64_t wait_ms = max_ms;                          // -1: until input comes
+  if (const auto next = page_.input.NextDeliveryMs(now))  // never before now
+    wait_ms = max_ms < 0 ? *next - now : std::min(wait_ms, *next - now);
+  if (wait_ms == 0) return;
+  palominka_wait_for_event(static_cast<double>(wait_ms));
 }
 
 TimeOfDay WebHost::LocalTime() {

@@ -89,12 +89,10 @@
       wakeUp();
     };
     const finish = endWait;
-    // -1: no time limit, only input ends the wait.
-    if (maxMs >= 0) {
-      inFreshTask(() => {
-        if (!done) timer = setTimeout(finish, Math.ceil(maxMs));
-      });
-    }
+    inFreshTask(() => {
+      // A negative limit: no timer, only input ends the wait.
+      if (!done && maxMs >= 0) timer = setTimeout(finish, Math.ceil(maxMs));
+    });
   }
   function inputArrived() {
     if (endWait) endWait();
