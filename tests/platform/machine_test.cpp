@@ -43,14 +43,12 @@ TEST(Machine, PollingWithoutDelayIdlesInTheHostInsteadOfSpinning) {
 }
 
 TEST(Machine, RandomGeneratorStartsInTheSameStateInEveryRun) {
-  static std::vector<int> first, second;
-  first.clear();
-  second.clear();
-  RunOnMachine([] {
+  std::vector<int> first{}, second{};
+  RunOnMachine([&] {
     for (int i = 0; i < 8; ++i) first.push_back(pc::RandomBelow(6));
     pc::ExitProgram(0);
   });
-  RunOnMachine([] {
+  RunOnMachine([&] {
     for (int i = 0; i < 8; ++i) second.push_back(pc::RandomBelow(6));
     pc::ExitProgram(0);
   });
