@@ -108,6 +108,39 @@ TEST(CheckInput, F4UpDownAreHandledAndOtherKeysStop) {
   EXPECT_EQ(gameState.spinDelayMs, 260);
 }
 
+// CheckInput repairs a delay below zero after each of its three keys, F4
+// included: a palom.dat with "DEL=-50" spins at 10 ms after the first F4.
+TEST(CheckInput, F4AndItsCharacterRepairABelowZeroDelayAsUpAndDownDo) {
+  struct Case {
+    const char* name;
+    void (*type)(sim::Script&);
+    bool sound_after;
+  };
+  const Case cases[] = {
+      {"F4", [](sim::Script& s) { s.Press(10, host::Key::kF4); }, false},
+      {">", [](sim::Script& s) { s.Key(10, '>'); }, false},
+      {"Down", [](sim::Script& s) { s.Press(10, host::Key::kDown); }, true},
+      {"P", [](sim::Script& s) { s.Key(10, 'P'); }, true},
+  };
+  for (const Case& c : cases) {
+    static bool stop;
+    sim::SimOptions options;
+    c.type(options.script);
+    RunOnMachine(
+        [] {
+          gameState.soundOn = true;
+          gameState.spinDelayMs = -49;
+          pc::DelayMs(20);
+          stop = palominka::CheckInput();
+          pc::ExitProgram(0);
+        },
+        std::move(options));
+    EXPECT_FALSE(stop) << c.name;
+    EXPECT_EQ(gameState.spinDelayMs, 10) << c.name;
+    EXPECT_EQ(gameState.soundOn, c.sound_after) << c.name;
+  }
+}
+
 TEST(CheckInput, F4WithAPendingClickTogglesAndStops) {
   bool stop{};
   sim::SimOptions options;

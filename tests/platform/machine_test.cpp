@@ -56,7 +56,9 @@ TEST(Machine, RandomGeneratorStartsInTheSameStateInEveryRun) {
     pc::ExitProgram(0);
   });
   EXPECT_EQ(first, second);
-  for (int value : first) EXPECT_TRUE(value >= 0 && value < 6);
+  // Seed 0, multiplier 134775813, increment 1, the high part of seed x n: the
+  // values every DOS run began with.
+  EXPECT_EQ(first, (std::vector<int>{0, 0, 5, 1, 1, 4, 1, 0}));
 }
 
 // The DOS clock moves in timer ticks of about 55 ms: reseeding twice within one
