@@ -84,11 +84,12 @@ test('space shows die faces and a click stops the reels', async ({ context, url 
   // The faces follow the time of day; a few models with other clocks show
   // every face in every reel window.
   const args = ['/u', '/s', '/b3'];
-  const models = [0, 1, 2, 3].map((minute) =>
+  const models = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9].map((minute) =>
     h.expect(nativeDir, programFile, 9000, ['--key', '3000', '32', '--minute', String(minute)], args));
   const rests = new Set(models.flatMap((m) => m.frames.map((f) => f.rest)));
   const faces = [0, 1, 2].map((r) =>
     new Set(models.flatMap((m) => m.frames.filter((f) => f.atMs > 3000).map((f) => f.reels[r]))));
+  faces.forEach((set, r) => check(set.size >= 6, `the models draw only ${set.size} faces in reel ${r + 1}`));
   const page = await h.openPage(context, url, 'u&s&b=3');
   await waitForGraphics(page);
   await settle(page);

@@ -32,6 +32,7 @@
     storage: 'IndexedDB',
     audio: 'locked', // 'running', 'suspended', 'unavailable'
     audioCapture: null, // set to [] to keep every rendered buffer
+    pictureTimes: null, // set to [] to keep the performance.now() of every picture
     restart: startAgain,
   };
   window.palominkaPage = state;
@@ -103,6 +104,7 @@
   let blinkTimer = null;
   function showPicture() {
     state.pictures += 1;
+    if (state.pictureTimes) state.pictureTimes.push(performance.now());
     requestFrame();
   }
   function requestFrame() {
