@@ -146,12 +146,71 @@ TEST(GameLoop, PlayAgainAnswers) {
   }
 }
 
+// The first time after `after_ms` at which a stop is scored: the first note
+// of its effect. 0 when there is none.
+std::int64_t FirstStopAfter(const sim::SimResult& result, std::int64_t after_ms) {
+  for (std::int64_t t : ToneStarts(result.tones, kEffectStart))
+    if (t > after_ms) return t;
+  return 0;
+}
+
+// When the stop that ends a game is scored, no flush comes before the prompt:
+// a key typed while the effect plays answers it.
 TEST(GameLoop, KeyTypedWhileTheLastStopIsScoredAnswersThePrompt) {
+  sim::SimOptions plain = OneStopGame();
+  plain.script.Key(30000, 'n');
+  const std::int64_t scored = FirstStopAfter(RunGame(plain), 2000);
+  ASSERT_GT(scored, 2000);
   sim::SimOptions options = OneStopGame();
-  options.script.Key(2100, 'n');
+  options.script.Key(scored + 20, 'n');
   const sim::SimResult result = RunGame(std::move(options));
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_LT(result.end_ms, 8000);
+  EXPECT_EQ(FirstStopAfter(result, 2000), scored) << "the key must come after the stop is taken";
+  EXPECT_LT(result.end_ms, scored + 1000) << "the key must answer the prompt";
+}
+
+// Every pass of the spin loop begins by emptying the keyboard buffer: keys
+// typed while a stop is scored and its sound plays are lost when spinning
+// resumes, and so is a second key typed during one redraw.
+TEST(GameLoop, KeysTypedWhileAStopIsScoredOrASecondKeyInARedrawAreLost) {
+  const auto game = [](const char* stop_keys) {
+    sim::SimOptions options = QuickStart();
+    options.script.At(600, [] {
+      gameState.attemptsLeft = 5;
+      gameState.score = 20;
+    });
+    options.script.Key(1000, ' ').Keys(2000, stop_keys).Key(15000, 27);
+    return options;
+  };
+  const std::int64_t scored = FirstStopAfter(RunGame(game(" ")), 2000);
+  ASSERT_GT(scored, 2000);
+  {
+    sim::SimOptions options = game(" ");
+    options.script.Key(scored + 50, 'x');
+    const sim::SimResult result = RunGame(std::move(options));
+    EXPECT_EQ(FirstStopAfter(result, scored), 0)
+        << "a key typed during the effect stopped the reels";
+    EXPECT_GT(result.end_ms, 15000) << "the reels spin on until ESC is read";
+  }
+  {
+    const sim::SimResult result = RunGame(game("  "));
+    EXPECT_EQ(FirstStopAfter(result, 2000), scored) << "the first key stops the reels";
+    EXPECT_EQ(FirstStopAfter(result, scored), 0) << "the second key stopped them again";
+  }
+}
+
+// The click that starts the reels at the first wait is taken there: it does
+// not stop them too. WaitForKeyOrClick leaves clickPending alone, and its
+// samples share lastButtons with PollMouse, so a button still held while the
+// reels start is not latched again.
+TEST(GameLoop, TheClickThatStartsTheReelsDoesNotStopThem) {
+  for (int hold_ms : {30, 500}) {
+    sim::SimOptions options = QuickStart();
+    options.script.Click(1000, host::kLeftButton, hold_ms).Key(6000, 27);
+    const sim::SimResult result = RunGame(std::move(options));
+    EXPECT_EQ(FirstStopAfter(result, 0), 0) << "held " << hold_ms << " ms";
+    EXPECT_GE(ToneStarts(result.tones, kTick).size(), 12u) << "held " << hold_ms << " ms";
+  }
 }
 
 TEST(GameLoop, ClickLatchedDuringAStopsEffectStopsAfterOneRedraw) {
@@ -211,10 +270,8 @@ TEST(GameLoop, InitScoreAndAttempts) {
   const Case cases[] = {{1, false}, {2, false}, {13, false}, {29, false},   {0, true},
                         {30, true}, {31, true}, {-1, true},  {-32768, true}};
   for (const Case& c : cases) {
-    static std::int16_t attempts;
-    attempts = c.attempts;
-    RunOnMachine([] {
-      gameState.attemptsLeft = attempts;
+    RunOnMachine([&] {
+      gameState.attemptsLeft = c.attempts;
       palominka::InitScoreAndAttempts();
       pc::ExitProgram(0);
     });
@@ -241,6 +298,8 @@ TEST(GameLoop, FirstRandomStartIsTheSameInEveryRun) {
     scores.push_back(gameState.score);
   }
   EXPECT_EQ(scores[0], scores[1]);
+  // 9 + the first RandomBelow (5) of the generator's fixed start state.
+  EXPECT_EQ(scores[0], 9);
 }
 
 }  // namespace

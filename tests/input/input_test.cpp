@@ -51,12 +51,11 @@ TEST(SpinDelay, UpAndDownStepByTwentyAndNeverGoBelowZero) {
 
 // Samples the mouse every millisecond for 1 s and counts the latched presses.
 int PressesLatched(sim::Script script) {
-  static int presses;
-  presses = 0;
+  int presses{};
   sim::SimOptions options;
   options.script = std::move(script);
   RunOnMachine(
-      [] {
+      [&] {
         gameState.mousePresent = palominka::DetectMouse();
         for (int ms = 0; ms < 1000; ++ms) {
           palominka::PauseWithPolling(1);
@@ -109,12 +108,45 @@ TEST(CheckInput, F4UpDownAreHandledAndOtherKeysStop) {
   EXPECT_EQ(gameState.spinDelayMs, 260);
 }
 
+// CheckInput repairs a delay below zero after each of its three keys, F4
+// included: a palom.dat with "DEL=-50" spins at 10 ms after the first F4.
+TEST(CheckInput, F4AndItsCharacterRepairABelowZeroDelayAsUpAndDownDo) {
+  struct Case {
+    const char* name;
+    void (*type)(sim::Script&);
+    bool sound_after;
+  };
+  const Case cases[] = {
+      {"F4", [](sim::Script& s) { s.Press(10, host::Key::kF4); }, false},
+      {">", [](sim::Script& s) { s.Key(10, '>'); }, false},
+      {"Down", [](sim::Script& s) { s.Press(10, host::Key::kDown); }, true},
+      {"P", [](sim::Script& s) { s.Key(10, 'P'); }, true},
+  };
+  for (const Case& c : cases) {
+    static bool stop;
+    sim::SimOptions options;
+    c.type(options.script);
+    RunOnMachine(
+        [] {
+          gameState.soundOn = true;
+          gameState.spinDelayMs = -49;
+          pc::DelayMs(20);
+          stop = palominka::CheckInput();
+          pc::ExitProgram(0);
+        },
+        std::move(options));
+    EXPECT_FALSE(stop) << c.name;
+    EXPECT_EQ(gameState.spinDelayMs, 10) << c.name;
+    EXPECT_EQ(gameState.soundOn, c.sound_after) << c.name;
+  }
+}
+
 TEST(CheckInput, F4WithAPendingClickTogglesAndStops) {
-  static bool stop;
+  bool stop{};
   sim::SimOptions options;
   options.script.Press(10, host::Key::kF4);
   RunOnMachine(
-      [] {
+      [&] {
         gameState.soundOn = true;
         gameState.clickPending = true;
         pc::DelayMs(20);
@@ -138,12 +170,12 @@ TEST(PauseWithPolling, ZeroOrNegativeReturnsAtOnce) {
 }
 
 TEST(WaitForKeyOrClick, WithoutAMouseOnlyKeysCount) {
-  static std::uint8_t code;
+  std::uint8_t code{};
   sim::SimOptions options;
   options.mouse = false;
   options.script.Click(100).Press(300, host::Key::kF1);
   const sim::SimResult result = RunOnMachine(
-      [] {
+      [&] {
         gameState.mousePresent = palominka::DetectMouse();
         code = palominka::WaitForKeyOrClick();
         pc::ExitProgram(0);

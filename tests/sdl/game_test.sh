@@ -72,42 +72,20 @@ differing=$(compare -metric AE "$work/first-640.png" "$work/expected.ppm" null: 
 [ "$differing" = 0 ] || fail "$differing pixels of the window differ from the machine's screen"
 convert "$work/expected.ppm" -sample 200% "$work/expected-2.png"
 
-# expect_whole_picture NAME WHAT: the window in screenshot NAME shows the
-# machine's first-wait screen at scale 2, every game pixel a 2 x 2 square,
-# centred, and black around it.
-expect_whole_picture() {
-  local box_x=$(((win_w - 1280) / 2)) box_y=$(((win_h - 960) / 2)) differing colours
-  convert "$work/$1.png" -crop "1280x960+$((win_x + box_x))+$((win_y + box_y))" +repage \
-    "$work/$1-box.png"
-  differing=$(compare -metric AE "$work/$1-box.png" "$work/expected-2.png" null: 2>&1)
-  [ "$differing" = 0 ] || fail "$2: $differing pixels differ from the machine's screen at scale 2"
-  colours=$(convert "$work/$1.png" -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage \
-    -fill black -draw "rectangle $box_x,$box_y $((box_x + 1279)),$((box_y + 959))" \
-    -format "%k %[hex:p{0,0}]" info:)
-  [[ "$colours" == "1 000000"* ]] || fail "$2: around the picture is not all black ($colours)"
-}
-
 echo "== fullscreen without a window manager: the whole screen at scale 2, after every toggle"
 window_x=$win_x window_y=$win_y
-# toggle KEY NAME: presses KEY, then checks the window's place and picture.
-toggle() {
-  xdotool key --window "$wid" "$1"
-  settle 0.8
-  window_geometry "$wid"
-  screenshot "$2"
-}
-toggle F11 fullscreen
+toggle_fullscreen F11 fullscreen
 [ "$win_x,$win_y,$win_w,$win_h" = 0,0,1400,1100 ] ||
   fail "after F11 the window is ${win_w}x${win_h} at $win_x,$win_y, not the whole screen"
-expect_whole_picture fullscreen "after F11"
-toggle F11 windowed
+expect_whole_picture fullscreen "$work/expected-2.png" "after F11"
+toggle_fullscreen F11 windowed
 [ "$win_x,$win_y,$win_w,$win_h" = "$window_x,$window_y,1280,960" ] ||
   fail "after a second F11 the window is ${win_w}x${win_h} at $win_x,$win_y"
-expect_whole_picture windowed "after a second F11"
-toggle alt+Return fullscreen-again
+expect_whole_picture windowed "$work/expected-2.png" "after a second F11"
+toggle_fullscreen alt+Return fullscreen-again
 [ "$win_w,$win_h" = 1400,1100 ] || fail "after Alt+Enter the window is ${win_w}x${win_h}"
-expect_whole_picture fullscreen-again "after Alt+Enter"
-toggle alt+Return windowed-again
+expect_whole_picture fullscreen-again "$work/expected-2.png" "after Alt+Enter"
+toggle_fullscreen alt+Return windowed-again
 [ "$win_w,$win_h" = 1280,960 ] || fail "after a second Alt+Enter the window is ${win_w}x${win_h}"
 
 # The reel windows before the first draw (their magenta fill) and after it

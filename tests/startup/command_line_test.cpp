@@ -110,6 +110,53 @@ TEST(ParseCommandLine, AppliesEachOptionInOrder) {
   }
 }
 
+// The attempts option reaches the first game, and a POK= line of palom.dat,
+// read after the command line, wins over it.
+TEST(AttemptsOption, ReachesTheGameUnlessPalomDatHasAPokLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* file;    // palom.dat, or null for none
+    std::int16_t shown;  // score and attempts at the first wait; -1: the random 9..13
+  };
+  const std::string ladder =
+      "a\r\n0\r\nb\r\n1\r\nc\r\n2\r\nd\r\n3\r\ne\r\n4\r\nf\r\n5\r\ng\r\n6\r\n";
+  const std::string with_pok = ladder + "POK=5\r\n";
+  const Case cases[] = {
+      {{"/u", "/b20"}, nullptr, 20},
+      {{"/u", "/B7"}, nullptr, 7},
+      {{"/u", "/b28"}, nullptr, 28},
+      {{"/u", "/b29"}, nullptr, -1},  // 30 is not a count the game takes
+      {{"/u", "/b20"}, ladder.c_str(), 20},
+      {{"/u", "/b20"}, with_pok.c_str(), 5},
+      {{"/b20", "/u"}, with_pok.c_str(), 5},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::filesystem::copy_file(testing_support::DefaultProgramPath(), dir.ProgramPath());
+    if (c.file != nullptr) dir.Write("palom.dat", c.file);
+    static std::int16_t score, attempts;
+    sim::SimOptions options;
+    options.program_path = dir.ProgramPath();
+    options.arguments = c.arguments;
+    options.script.At(800, [] {
+      score = gameState.score;
+      attempts = gameState.attemptsLeft;
+    });
+    options.script.Key(1000, 27);
+    const sim::SimResult result = RunGame(std::move(options));
+    std::string label = c.file == nullptr ? "no file" : "a file";
+    for (const std::string& a : c.arguments) label += " " + a;
+    EXPECT_EQ(result.exit_code, 0) << label;
+    if (c.shown < 0) {
+      EXPECT_GE(score, 9) << label;
+      EXPECT_LE(score, 13) << label;
+    } else {
+      EXPECT_EQ(score, c.shown) << label;
+    }
+    EXPECT_EQ(attempts, score) << label << ": the boxes show the same number";
+  }
+}
+
 TEST(Help, PrintsTheNoticeAndTheHelpAndEndsWithoutReadingTheFile) {
   for (const char* option : {"/h", "/H", "--help", "-h"}) {
     TempDir dir;
@@ -298,6 +345,9 @@ TEST_P(FileError, EndsWithTheDosErrorAndLeavesTheOldFile) {
   EXPECT_EQ(result.error_output, "Runtime error " + std::to_string(c.exit_code) + ": " +
                                      c.error_text + ": " + dir.File("palom.dat") + "\n");
   EXPECT_EQ(result.end_ms, 500) << "the error ends the program at once";
+  // /d tells what it does before it tries, so the message stands above the error.
+  const bool writes = c.arguments == std::vector<std::string>{"/d"};
+  EXPECT_EQ(result.line_output, kNotice + (writes ? "Vytvaram default subor PALOM.DAT\n" : ""));
   if (old_is_directory)
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("palom.dat")));
   else

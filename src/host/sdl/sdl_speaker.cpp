@@ -69,12 +69,11 @@ void SilenceAlsaErrors() {
 // edges from the wave's lock-free ring and publishes what it did in atomics.
 // The device is open only while there is something to play: SDL's audio
 // thread wakes at every buffer even while a device is paused, so a silent
-// speaker closes its device and opens it again at the next edge. Opening and
-// closing happen on the program's thread and on a closer thread of the
-// speaker's own, under `control`, which the callback never takes.
+// speaker closes its device and opens it again at the next edge. A device
+// thread of the speaker's own opens and closes it, so that neither the
+// callback nor the program's thread ever waits for SDL; `control` guards
+// what they tell each other and is never held across an SDL call.
 struct SdlSpeaker::Impl {
-  static constexpr std::int64_t kNever = INT64_MAX;
-
   // --- the callback's ---
   common::SquareWave wave{WaveOptions()};  // its edge ring is filled by the program's thread
   std::atomic<std::int64_t> frames{0};
@@ -87,19 +86,19 @@ struct SdlSpeaker::Impl {
   // --- under control ---
   std::mutex control;
   std::condition_variable control_changed;
-  SDL_AudioDeviceID device = 0;  // 0 while closed
-  std::int64_t close_at_ms = kNever;
+  bool open = false;         // the device is open or being opened
+  bool open_wanted = false;  // an edge came while it was closed
+  std::int64_t close_at_ms = 0;
   bool tone_on = false;  // the last edge started or changed a tone
   bool stopping = false;
   int reopenings = 0;
-
-  // --- fixed ---
-  bool usable = false;  // a device opened at the start
-  std::thread closer;
-
-  // --- the program's thread only ---
   std::optional<Edge> held;  // the newest edge that found the ring full
   int dropped_edges = 0;
+
+  // --- the device thread's (and the constructor's and destructor's) ---
+  SDL_AudioDeviceID device = 0;
+  bool usable = false;  // a device opened at the start
+  std::thread device_thread;
 
   static void Callback(void* user, Uint8* stream, int bytes) {
     auto* self = static_cast<Impl*>(user);
@@ -115,8 +114,8 @@ struct SdlSpeaker::Impl {
       self->longest_callback_us.store(took_us, std::memory_order_relaxed);
   }
 
-  // Opens the device and starts it (control held). The wave is silent and no
-  // audio thread runs, so it may be restarted here.
+  // Opens the device and starts it. The wave is silent and no callback runs,
+  // so it may be restarted here.
   bool Open() {
     SDL_AudioSpec want{};
     want.freq = common::kSampleRateHz;
@@ -140,13 +139,24 @@ struct SdlSpeaker::Impl {
     device = 0;
   }
 
-  // The closer thread: closes the device once the speaker has been silent
-  // for a while. It sleeps until then; nothing wakes it in between but a tone.
-  void RunCloser() {
+  // The device thread: opens the device when an edge comes while it is
+  // closed, and closes it once the speaker has been silent for a while. It
+  // sleeps in between; only an edge for a closed device wakes it.
+  void RunDevice() {
     std::unique_lock lock(control);
     while (!stopping) {
-      if (device == 0 || close_at_ms == kNever) {
-        control_changed.wait(lock);
+      if (!open) {
+        if (!open_wanted) {
+          control_changed.wait(lock);
+          continue;
+        }
+        open_wanted = false;
+        lock.unlock();
+        const bool opened = Open();
+        lock.lock();
+        // A device that went away (unplugged) is tried again at the next edge.
+        open = opened;
+        if (opened) ++reopenings;
         continue;
       }
       const std::int64_t now = MonotonicNowMs();
@@ -164,11 +174,14 @@ struct SdlSpeaker::Impl {
         close_at_ms = now + kRecheckMs;
         continue;
       }
+      open = false;
+      lock.unlock();
       Close();
-      close_at_ms = kNever;
+      lock.lock();
     }
   }
 
+  // Program's thread, control held.
   void Send(const Edge& edge) {
     if (held && wave.AddEdge(held->at_ms, held->frequency_hz)) held.reset();
     if (!held && wave.AddEdge(edge.at_ms, edge.frequency_hz)) return;
@@ -182,15 +195,15 @@ struct SdlSpeaker::Impl {
 SdlSpeaker::SdlSpeaker() : impl_(std::make_unique<Impl>()) {
   SilenceAlsaErrors();
   if (!sdl::AcquireSdl(SDL_INIT_AUDIO)) return;
-  std::lock_guard lock(impl_->control);
   if (!impl_->Open()) {
     sdl::ReleaseSdl(SDL_INIT_AUDIO);
     return;
   }
   impl_->usable = true;
+  impl_->open = true;
   // Closed again after a while unless the program makes a sound.
   impl_->close_at_ms = MonotonicNowMs() + kCloseAfterSilenceMs;
-  impl_->closer = std::thread(&Impl::RunCloser, impl_.get());
+  impl_->device_thread = std::thread(&Impl::RunDevice, impl_.get());
 }
 
 SdlSpeaker::~SdlSpeaker() {
@@ -200,7 +213,7 @@ SdlSpeaker::~SdlSpeaker() {
   while (std::chrono::steady_clock::now() < give_up) {
     {
       std::lock_guard lock(impl_->control);
-      if (impl_->device == 0 || !impl_->sounding) break;
+      if (!impl_->open || !impl_->sounding) break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -209,7 +222,7 @@ SdlSpeaker::~SdlSpeaker() {
     impl_->stopping = true;
     impl_->control_changed.notify_all();
   }
-  impl_->closer.join();
+  impl_->device_thread.join();
   if (impl_->device != 0) impl_->Close();
   sdl::ReleaseSdl(SDL_INIT_AUDIO);
 }
@@ -220,16 +233,14 @@ void SdlSpeaker::Tone(std::int64_t at_ms, int frequency_hz) {
   std::lock_guard lock(s.control);
   // The edge goes in first: a device that opens plays it from its first call.
   s.Send({at_ms, frequency_hz});
-  const bool reopened = s.device == 0;
-  if (reopened) {
-    if (!s.Open()) return;  // gone (unplugged): the edges wait, up to the ring's size
-    ++s.reopenings;
-  }
   s.tone_on = frequency_hz != 0;
-  // The closer sleeps until the time set before, finds this later one and
-  // sleeps again: it is woken only when it waits for a device to be opened.
+  // The device thread sleeps until the closing time set before, finds this
+  // later one and sleeps again: it is woken only to open the device.
   s.close_at_ms = at_ms + kLatencyMs + kCloseAfterSilenceMs;
-  if (reopened) s.control_changed.notify_one();
+  if (!s.open && !s.open_wanted) {
+    s.open_wanted = true;
+    s.control_changed.notify_one();
+  }
 }
 
 bool SdlSpeaker::HasDevice() const {

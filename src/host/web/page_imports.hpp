@@ -7,7 +7,7 @@
 extern "C" {
 // Returns at the page's clock time `deadline_ms` (performance.now()).
 void palominka_sleep_until(double deadline_ms);
-// Returns when input arrives or `max_ms` have passed.
+// Returns when input arrives or `max_ms` have passed (-1: when input arrives).
 void palominka_wait_for_event(double max_ms);
 // A new picture: the page draws it at its next animation frame.
 void palominka_request_frame(void);

@@ -27,9 +27,10 @@ void WebHost::SleepUntil(std::int64_t deadline_ms) {
 
 void WebHost::WaitForEvent(int max_ms) {
   const std::int64_t now = NowMs();
-  std::int64_t wait_ms = max_ms;
-  if (const auto next = page_.input.NextDeliveryMs(now)) wait_ms = std::min(wait_ms, *next - now);
-  if (wait_ms <= 0) return;
+  std::int64_t wait_ms = max_ms;                          // -1: until input comes
+  if (const auto next = page_.input.NextDeliveryMs(now))  // never before now
+    wait_ms = max_ms < 0 ? *next - now : std::min(wait_ms, *next - now);
+  if (wait_ms == 0) return;
   palominka_wait_for_event(static_cast<double>(wait_ms));
 }
 

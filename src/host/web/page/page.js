@@ -32,6 +32,7 @@
     storage: 'IndexedDB',
     audio: 'locked', // 'running', 'suspended', 'unavailable'
     audioCapture: null, // set to [] to keep every rendered buffer
+    pictureTimes: null, // set to [] to keep the performance.now() of every picture
     restart: startAgain,
   };
   window.palominkaPage = state;
@@ -89,7 +90,8 @@
     };
     const finish = endWait;
     inFreshTask(() => {
-      if (!done) timer = setTimeout(finish, Math.ceil(maxMs));
+      // A negative limit: no timer, only input ends the wait.
+      if (!done && maxMs >= 0) timer = setTimeout(finish, Math.ceil(maxMs));
     });
   }
   function inputArrived() {
@@ -102,6 +104,7 @@
   let blinkTimer = null;
   function showPicture() {
     state.pictures += 1;
+    if (state.pictureTimes) state.pictureTimes.push(performance.now());
     requestFrame();
   }
   function requestFrame() {
