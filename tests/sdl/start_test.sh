@@ -57,7 +57,9 @@ wait "$game_pid" || fail "ended with $? after SIGTERM"
 # take longer than the notice itself.
 handles_term() {
   local pid comm mask
-  read -r pid 2>/dev/null <"/proc/$game_pid/task/$game_pid/children" || return 1
+  # The list of children ends without a new line: read then fails, yet reads.
+  read -r pid 2>/dev/null <"/proc/$game_pid/task/$game_pid/children"
+  [ -n "$pid" ] || return 1
   read -r comm 2>/dev/null <"/proc/$pid/comm" || return 1
   [ "$comm" = palominka ] || return 1
   mask=$(awk '$1 == "SigCgt:" {print $2}' "/proc/$pid/status" 2>/dev/null)
