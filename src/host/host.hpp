@@ -126,7 +126,8 @@ class Host {
 
   // --- the program ---
   virtual std::string ProgramPath() = 0;
-  virtual std::vector<std::string> Arguments() = 0;
+  // The command-line arguments; the list lives as long as the host.
+  virtual const std::vector<std::string>& Arguments() = 0;
   virtual Files& files() = 0;
 
   // Called once when the program has ended, with the last text screen it drew

@@ -237,7 +237,7 @@ int ArgumentCount() {
 }
 
 std::string Argument(int index) {
-  const auto arguments = M().host().Arguments();
+  const auto& arguments = M().host().Arguments();
   if (index < 1 || index > static_cast<int>(arguments.size())) return {};
   return arguments[static_cast<std::size_t>(index - 1)];
 }

@@ -481,17 +481,106 @@ case_probe_error_report() {
     fail "the error report is not after the last screen"
 }
 
+# Undefined behaviour while the screen is taken: in the sanitizer build its
+# report ends the program, and the terminal is put back first.
+case_probe_sanitizer_report() {
+  start 80 25 tmux-256color "" "$probe" overflow
+  wait_for_full_screen_text "probe ready"
+  tm send-keys -t play x
+  expect_restored
+}
+
+# ---- Signals ----
+
+# Every signal whose default action ends a process ends the program within
+# 100 ms, whatever it is doing, with the terminal put back.
+ending_signals=(TERM INT HUP QUIT USR1 PIPE ALRM)
+
+now_us() { echo "${EPOCHREALTIME/./}"; }
+# Gone: no such process, or one that has ended and waits to be reaped.
+process_gone() {
+  [ ! -e "/proc/$1/stat" ] || [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = Z ]
+}
+# send_and_time SIGNAL: sends it and fails unless the program is gone in 100 ms.
+send_and_time() {
+  local signal=$1 target started elapsed
+  target=$(pid)
+  started=$(now_us)
+  kill -"$signal" "$target"
+  while ! process_gone "$target"; do
+    elapsed=$((($(now_us) - started) / 1000))
+    [ "$elapsed" -le 100 ] || fail "SIG$signal: still running after $elapsed ms"
+    sleep 0.002
+  done
+  echo "SIG$signal: gone after $((($(now_us) - started) / 1000)) ms"
+}
+signal_number() { kill -l "$1"; }
+restart() {
+  tm kill-server 2>/dev/null || true
+  rm -f "$work/exit" "$work/pid" "$work/stty"
+}
+
+# At the title screen the program ends its own way: banner, exit code 0.
+case_signals_title_screen() {
+  local signal
+  for signal in "${ending_signals[@]}"; do
+    start_title_screen
+    send_and_time "$signal"
+    expect_restored
+    expect_exit_code 0
+    expect_banner_left
+    restart
+  done
+}
+
+# Blocked in a read of palom.dat that does not return (a network share that
+# stopped answering): the terminal is put back and the signal's status given.
+case_signals_blocked_read() {
+  [ -n "${PALOMINKA_SLOW_READ:-}" ] || fail "PALOMINKA_SLOW_READ names no library"
+  mkdir "$work/game"
+  cp "$program" "$work/game/palominka"
+  printf 'Fen\r\n0\r\n' >"$work/game/palom.dat"
+  local signal
+  for signal in "${ending_signals[@]}"; do
+    start 80 25 tmux-256color "" env LD_PRELOAD="$PALOMINKA_SLOW_READ" \
+      ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" sh -c 'ulimit -c 0; exec "$0"' \
+      "$work/game/palominka"
+    reading() { ls -l "/proc/$(pid)/fd" 2>/dev/null | grep -q 'palom.dat$'; }
+    wait_until 10 "palom.dat to be read" reading
+    send_and_time "$signal"
+    expect_restored
+    expect_exit_code $((128 + $(signal_number "$signal")))
+    restart
+  done
+}
+
+# Standard output is a pipe that nobody reads and that is full: the program is
+# blocked writing its start-up notice.
+case_signals_full_pipe() {
+  mkfifo "$work/pipe"
+  exec 3<>"$work/pipe"
+  timeout 0.5 cat /dev/zero >"$work/pipe" || true
+  local signal
+  for signal in "${ending_signals[@]}"; do
+    start 80 25 tmux-256color "" sh -c 'ulimit -c 0; exec "$0" >"$1"' "$program" "$work/pipe"
+    # It writes its start-up notice at once, into the full pipe.
+    sleep 0.5
+    running || fail "the program did not wait for the full pipe"
+    send_and_time "$signal"
+    expect_restored
+    expect_exit_code $((128 + $(signal_number "$signal")))
+    restart
+  done
+  exec 3>&-
+}
+
+# A program that never looks for input is ended for it, promptly, with the
+# terminal put back and the signal's own exit status.
 case_probe_quit_signals_ignored() {
   start 80 25 tmux-256color "" "$probe" deaf
   wait_for_full_screen_text "probe ready"
-  # A signal sent while the same one is still pending merges with it: give the
-  # program time to take each one before the next.
   kill -TERM "$(pid)"
-  sleep 0.5
-  kill -TERM "$(pid)"
-  sleep 0.5
-  running || fail "two quit signals ended a program that had not seen the first"
-  kill -TERM "$(pid)"
+  wait_until 1 "the program to end" ended
   expect_restored
   expect_exit_code 143
 }

@@ -1,5 +1,6 @@
 #include "host/native/native_host.hpp"
 
+#include "host/posix/ending_signals.hpp"
 #include "host/posix/posix_clock.hpp"
 
 namespace host {
@@ -16,13 +17,16 @@ std::int64_t NativeHost::NowMs() {
   return MonotonicNowMs();
 }
 void NativeHost::SleepUntil(std::int64_t deadline_ms) {
-  SleepUntilMonotonic(deadline_ms);
+  // A pause ends early for a request to end the program, which the next pump
+  // delivers: nothing the program does afterwards depends on the time then.
+  SleepUntilOrEndRequest(deadline_ms);
 }
 TimeOfDay NativeHost::LocalTime() {
   return LocalTimeOfDay();
 }
 
 void NativeHost::WaitForEvent(int max_ms) {
+  if (EndRequested()) return;
   if (display_ != nullptr && display_->IsOpen())
     display_->WaitForEvent(max_ms);
   else
@@ -30,6 +34,8 @@ void NativeHost::WaitForEvent(int max_ms) {
 }
 
 void NativeHost::Pump(std::vector<InputEvent>& events) {
+  // A signal that ends processes: the program ends the way ESC ends it.
+  if (TakeEndRequest()) events.push_back(InputEvent::Quit());
   if (display_ != nullptr && display_->IsOpen()) display_->Pump(events);
   terminal_.Pump(events);
 }

@@ -24,12 +24,13 @@
 #include <string>
 #include <utility>
 
+#include "base/cp437.hpp"
+#include "host/posix/ending_signals.hpp"
 #include "host/posix/posix_clock.hpp"
 #include "host/terminal/key_decoder.hpp"
 #include "host/terminal/screen_lines.hpp"
 #include "host/terminal/terminal_colours.hpp"
 #include "host/terminal/terminfo_probe.hpp"
-#include "base/cp437.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -41,14 +42,10 @@ namespace {
 // Mouse reports: button presses and releases, in the SGR encoding.
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1000l";
-// Quit signals that may pile up unseen before the program is ended at once.
-constexpr int kQuitSignalsBeforeForcedEnd = 3;
 
 // ---- What signal handlers may touch ----
 
-volatile std::sig_atomic_t quit_signals = 0;
 volatile std::sig_atomic_t resized = 0;
-int wake_pipe[2] = {-1, -1};
 
 // What putting the terminal back needs, prepared beforehand so that a signal
 // handler can do it with write() and tcsetattr() alone.
@@ -82,31 +79,11 @@ void EmergencyRestore() {
   if (emergency.have_termios) ::tcsetattr(emergency.in_fd, TCSANOW, &emergency.original);
 }
 
-void Wake() {
-  if (wake_pipe[1] < 0) return;
-  const int saved_errno = errno;
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t n = ::write(wake_pipe[1], &byte, 1);
-  errno = saved_errno;
-}
-
-void OnQuitSignal(int signal_number) {
-  const int unseen = quit_signals + 1;
-  quit_signals = unseen;
-  if (unseen >= kQuitSignalsBeforeForcedEnd) {
-    // The program has not looked for input through all of these: end it now.
-    EmergencyRestore();
-    ::_exit(128 + signal_number);
-  }
-  Wake();
-}
-
 void OnResize(int) {
   resized = 1;
-  Wake();
+  WakeWaits();
 }
 
-constexpr std::array<int, 3> kQuitSignals = {SIGINT, SIGTERM, SIGHUP};
 constexpr std::array<int, 5> kFatalSignals = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 std::array<struct sigaction, kFatalSignals.size()> previous_fatal_actions{};
 
@@ -159,6 +136,16 @@ void AtExit();
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// The UndefinedBehaviorSanitizer runtime calls this before it prints a report
+// (and ends the program): the report then lands on the restored terminal. Its
+// own runtime has a death callback of its own, which the one set below for
+// AddressSanitizer does not reach.
+extern "C" void __ubsan_on_report() {
+  EmergencyRestore();
+}
+#endif
+
 // ---- The terminal's state ----
 
 struct CursesTerminal::State {
@@ -190,7 +177,6 @@ struct CursesTerminal::State {
   std::int64_t input_checked_ms = -1;
   std::string deferred_errors;
 
-  std::array<struct sigaction, kQuitSignals.size()> previous_quit_actions{};
   struct sigaction previous_resize_action {};
 
   bool Started() const { return screen != nullptr; }
@@ -428,18 +414,13 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
   s.colours = PlanColours({s.facts.colours, s.facts.direct_colour, s.facts.can_change_colour,
                            s.facts.resets_colours, colorterm});
 
-  if (::pipe(wake_pipe) == 0) {
-    for (const int fd : wake_pipe) {
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-      ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
-  }
+  // Ending signals are quit requests (ending_signals.hpp); this terminal
+  // gives the way to put it back should one have to end the program at once.
+  CatchEndingSignals();
+  SetEmergencyRestore(EmergencyRestore);
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  action.sa_handler = OnQuitSignal;
-  for (std::size_t i = 0; i < kQuitSignals.size(); ++i)
-    ::sigaction(kQuitSignals[i], &action, &s.previous_quit_actions[i]);
   action.sa_handler = OnResize;
   ::sigaction(SIGWINCH, &action, &s.previous_resize_action);
   struct sigaction fatal {};
@@ -484,15 +465,10 @@ CursesTerminal::~CursesTerminal() {
   s.Restore();
   active_state = nullptr;
   emergency.have_termios = 0;
-  for (std::size_t i = 0; i < kQuitSignals.size(); ++i)
-    ::sigaction(kQuitSignals[i], &s.previous_quit_actions[i], nullptr);
+  SetEmergencyRestore(nullptr);
   ::sigaction(SIGWINCH, &s.previous_resize_action, nullptr);
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
     ::sigaction(kFatalSignals[i], &previous_fatal_actions[i], nullptr);
-  for (int& fd : wake_pipe) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
 }
 
 void CursesTerminal::WriteLines(std::string_view cp437_bytes) {
@@ -528,30 +504,23 @@ bool CursesTerminal::Show(const ScreenView& text_screen) {
 
 void CursesTerminal::Pump(std::vector<InputEvent>& events) {
   State& s = *state_;
-  if (quit_signals > 0) {
-    quit_signals = 0;
-    events.push_back(InputEvent::Quit());
-  }
   s.HandleResize();
   s.ReadInput(events);
 }
 
 void CursesTerminal::WaitForEvent(int max_ms) {
   State& s = *state_;
-  if (quit_signals > 0 || resized) return;
+  if (EndRequested() || resized) return;
   int timeout_ms = max_ms;
   if (!s.pending.empty()) {
     const auto left = kEscapeDelayMs - (MonotonicNowMs() - s.last_byte_ms);
     timeout_ms = static_cast<int>(std::clamp<std::int64_t>(left, 0, max_ms));
   }
-  std::array<pollfd, 2> fds{{{wake_pipe[0], POLLIN, 0}, {s.in_fd, POLLIN, 0}}};
-  if (::poll(fds.data(), s.input_closed ? 1 : 2, timeout_ms) <= 0) return;
-  if ((fds[0].revents & POLLIN) != 0) {
-    char drain[64];
-    while (::read(wake_pipe[0], drain, sizeof drain) > 0) {
-    }
-  }
-  if (fds[1].revents != 0) s.input_ready = true;
+  // A descriptor below 0 is left out of the poll.
+  std::array<pollfd, 2> fds{{{s.input_closed ? -1 : s.in_fd, POLLIN, 0}, {WakeFd(), POLLIN, 0}}};
+  if (::poll(fds.data(), fds.size(), timeout_ms) <= 0) return;
+  if ((fds[1].revents & POLLIN) != 0) DrainWakes();
+  if (fds[0].revents != 0) s.input_ready = true;
 }
 
 bool CursesTerminal::HasMouse() {

@@ -3,38 +3,28 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <array>
 #include <cstdio>
 
+#include "host/posix/ending_signals.hpp"
 #include "host/posix/posix_clock.hpp"
 #include "host/terminal/screen_lines.hpp"
 
 namespace host {
-namespace {
+namespace {}  // namespace
 
-volatile std::sig_atomic_t quit_signal = 0;
-void OnQuitSignal(int) {
-  quit_signal = 1;
-}
-
-}  // namespace
-
-PlainTerminal::PlainTerminal(ColourDepth line_colours) : line_colours_(line_colours) {
-  std::signal(SIGINT, OnQuitSignal);
-  std::signal(SIGTERM, OnQuitSignal);
-  std::signal(SIGHUP, OnQuitSignal);
-}
+PlainTerminal::PlainTerminal(ColourDepth line_colours) : line_colours_(line_colours) {}
 
 void PlainTerminal::WaitForEvent(int max_ms) {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  if (::poll(&input, stdin_open_ ? 1 : 0, max_ms) > 0) input_ready_ = true;
+  if (EndRequested()) return;
+  // A descriptor below 0 is left out of the poll.
+  std::array<pollfd, 2> fds{{{stdin_open_ ? STDIN_FILENO : -1, POLLIN, 0}, {WakeFd(), POLLIN, 0}}};
+  if (::poll(fds.data(), fds.size(), max_ms) <= 0) return;
+  if ((fds[1].revents & POLLIN) != 0) DrainWakes();
+  if (fds[0].revents != 0) input_ready_ = true;
 }
 
 void PlainTerminal::Pump(std::vector<InputEvent>& events) {
-  if (quit_signal) {
-    quit_signal = 0;
-    events.push_back(InputEvent::Quit());
-  }
   // The machine pumps on every input query, many times a millisecond; standard
   // input is looked at once a millisecond, or at once when a wait saw input.
   const std::int64_t now_ms = MonotonicNowMs();

@@ -45,7 +45,8 @@ std::string TextScreenAsLines(const ScreenView& screen, ColourDepth depth) {
           coloured = true;
         }
       }
-      text += base::Cp437ToUtf8(std::string_view(reinterpret_cast<const char*>(&cell.character), 1));
+      text +=
+          base::Cp437ToUtf8(std::string_view(reinterpret_cast<const char*>(&cell.character), 1));
     }
     if (coloured) text += "\x1b[0m";
     text += '\n';
