@@ -22,33 +22,44 @@ using base::kTextRows;
 using base::Rgb;
 using base::TextCell;
 
-// A keystroke as the PC keyboard buffer holds it: a character, or character 0
-// and the scan code of an extended key (F1..F10, arrows, Home, ...).
-struct KeyStroke {
-  std::uint8_t character = 0;
-  std::uint8_t scan_code = 0;
-
-  static KeyStroke Char(std::uint8_t c) { return {c, 0}; }
-  static KeyStroke Extended(std::uint8_t scan) { return {0, scan}; }
-  bool operator==(const KeyStroke&) const = default;
+// A key of a modern keyboard, named by the key and not by what it types: the
+// letters as the layout labels them, the digit row, the function keys, the
+// cursor block and the keypad. What a key means to the program is decided
+// by the platform, the same for every host.
+// clang-format off
+enum class Key : std::uint8_t {
+  kNone,
+  kA, kB, kC, kD, kE, kF, kG, kH, kI, kJ, kK, kL, kM,
+  kN, kO, kP, kQ, kR, kS, kT, kU, kV, kW, kX, kY, kZ,
+  k0, k1, k2, k3, k4, k5, k6, k7, k8, k9,
+  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
+  kEscape, kEnter, kBackspace, kTab, kSpace,
+  kMinus, kEquals, kLeftBracket, kRightBracket, kBackslash, kSemicolon, kApostrophe,
+  kGrave, kComma, kPeriod, kSlash,
+  kUp, kDown, kLeft, kRight, kHome, kEnd, kPageUp, kPageDown, kInsert, kDelete,
+  kKeypad0, kKeypad1, kKeypad2, kKeypad3, kKeypad4, kKeypad5, kKeypad6, kKeypad7,
+  kKeypad8, kKeypad9, kKeypadPeriod, kKeypadEnter, kKeypadPlus, kKeypadMinus,
+  kKeypadMultiply, kKeypadDivide,
+  kPause,  // Pause/Break
 };
+// clang-format on
 
-// Scan codes of the extended keys, as the PC BIOS delivers them.
-namespace scan {
-inline constexpr std::uint8_t kF1 = 59;
-inline constexpr std::uint8_t kF4 = 62;
-inline constexpr std::uint8_t kF10 = 68;
-inline constexpr std::uint8_t kHome = 71;
-inline constexpr std::uint8_t kUp = 72;
-inline constexpr std::uint8_t kPageUp = 73;
-inline constexpr std::uint8_t kLeft = 75;
-inline constexpr std::uint8_t kRight = 77;
-inline constexpr std::uint8_t kEnd = 79;
-inline constexpr std::uint8_t kDown = 80;
-inline constexpr std::uint8_t kPageDown = 81;
-inline constexpr std::uint8_t kInsert = 82;
-inline constexpr std::uint8_t kDelete = 83;
-}  // namespace scan
+// Modifier bits held with a key.
+namespace modifier {
+inline constexpr std::uint8_t kShift = 1;
+inline constexpr std::uint8_t kCtrl = 2;
+inline constexpr std::uint8_t kAlt = 4;       // the left Alt, or any Alt where there is no AltGr
+inline constexpr std::uint8_t kAltGr = 8;     // the key that types a layout's third characters
+inline constexpr std::uint8_t kNumLock = 16;  // Num Lock is on
+}  // namespace modifier
+
+// A key going down, or repeating while held. Releases are not reported.
+struct KeyEvent {
+  Key key = Key::kNone;
+  std::uint8_t modifiers = 0;
+  bool repeat = false;
+  bool operator==(const KeyEvent&) const = default;
+};
 
 // Mouse button bits as the mouse driver reports them.
 inline constexpr std::uint8_t kLeftButton = 1;
@@ -57,21 +68,31 @@ inline constexpr std::uint8_t kMiddleButton = 4;
 
 struct InputEvent {
   enum class Kind {
-    kKey,           // `key` was typed
+    kKey,           // `key` went down or repeated
+    kText,          // `text` was typed: one Unicode character (see `text_of_key`)
     kMouseButtons,  // the buttons held down are now `buttons`
-    kQuit,          // the user closed the window, pressed Ctrl+C, or a signal came
+    kQuit,          // the user closed the window, or a signal came
   };
   Kind kind = Kind::kKey;
-  KeyStroke key;
+  KeyEvent key;
+  char32_t text = 0;
+  // The text is what the key event just before it typed (a window reports a
+  // key and then its text); false for text that came on its own (a terminal's
+  // characters, an input method's).
+  bool text_of_key = false;
   std::uint8_t buttons = 0;
 
-  static InputEvent Key(KeyStroke k) { return {Kind::kKey, k, 0}; }
-  static InputEvent Buttons(std::uint8_t b) { return {Kind::kMouseButtons, {}, b}; }
-  static InputEvent Quit() { return {Kind::kQuit, {}, 0}; }
+  static InputEvent Press(KeyEvent k) { return {Kind::kKey, k, 0, false, 0}; }
+  static InputEvent Press(Key k, std::uint8_t modifiers = 0) {
+    return Press(KeyEvent{k, modifiers, false});
+  }
+  static InputEvent Text(char32_t c, bool of_key = false) {
+    return {Kind::kText, {}, c, of_key, 0};
+  }
+  static InputEvent Buttons(std::uint8_t b) { return {Kind::kMouseButtons, {}, 0, false, b}; }
+  static InputEvent Quit() { return {Kind::kQuit, {}, 0, false, 0}; }
 };
 
-// What the program's screen shows at the moment. The pointers stay valid for the
-// whole run (they point into the machine model), so a host may keep them.
 struct ScreenView {
   enum class Mode { kText, kGraphics };
   Mode mode = Mode::kText;

@@ -2,7 +2,7 @@
 
 namespace pc {
 
-bool KeyboardBuffer::Push(host::KeyStroke key) {
+bool KeyboardBuffer::Push(KeyStroke key) {
   if (count_ == kCapacity) return false;
   keys_[(head_ + count_) % kCapacity] = key;
   ++count_;
@@ -16,7 +16,7 @@ std::uint8_t KeyboardBuffer::ReadKeyChar() {
     return scan;
   }
   if (count_ == 0) return 0;
-  const host::KeyStroke key = keys_[head_];
+  const KeyStroke key = keys_[head_];
   head_ = (head_ + 1) % kCapacity;
   --count_;
   if (key.character == 0) pending_scan_code_ = key.scan_code;

@@ -7,16 +7,33 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/host.hpp"
-
 namespace pc {
+
+// A keystroke as the PC keyboard buffer holds it: a character, or character 0
+// and the scan code of an extended key (F1..F10, arrows, Home, ...).
+struct KeyStroke {
+  std::uint8_t character = 0;
+  std::uint8_t scan_code = 0;
+
+  static constexpr KeyStroke Char(std::uint8_t c) { return {c, 0}; }
+  static constexpr KeyStroke Extended(std::uint8_t scan) { return {0, scan}; }
+  bool operator==(const KeyStroke&) const = default;
+};
+
+// Scan codes of the extended keys the program looks for, as the BIOS gives them.
+namespace scan {
+inline constexpr std::uint8_t kF1 = 59;
+inline constexpr std::uint8_t kF4 = 62;
+inline constexpr std::uint8_t kUp = 72;
+inline constexpr std::uint8_t kDown = 80;
+}  // namespace scan
 
 class KeyboardBuffer {
  public:
   static constexpr std::size_t kCapacity = 15;
 
   // False when the buffer was full and the keystroke was dropped.
-  bool Push(host::KeyStroke key);
+  bool Push(KeyStroke key);
   bool KeyWaiting() const { return count_ > 0 || pending_scan_code_ != 0; }
   // The next character; for an extended key 0 now and its scan code next time.
   // 0 when nothing is waiting.
@@ -27,7 +44,7 @@ class KeyboardBuffer {
   std::size_t size() const { return count_; }
 
  private:
-  std::array<host::KeyStroke, kCapacity> keys_{};
+  std::array<KeyStroke, kCapacity> keys_{};
   std::size_t head_ = 0;
   std::size_t count_ = 0;
   std::uint8_t pending_scan_code_ = 0;

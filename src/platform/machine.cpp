@@ -61,8 +61,12 @@ void Machine::Pump() {
   for (const host::InputEvent& event : events_) {
     switch (event.kind) {
       case host::InputEvent::Kind::kKey:
-        keyboard.Push(event.key);
+      case host::InputEvent::Kind::kText: {
+        const KeyMeaning meaning = key_translator_.Translate(event);
+        if (meaning.kind == KeyMeaning::Kind::kKeystroke) keyboard.Push(meaning.stroke);
+        if (meaning.kind == KeyMeaning::Kind::kQuit) quit = true;
         break;
+      }
       case host::InputEvent::Kind::kMouseButtons:
         mouse_buttons_ = event.buttons;
         break;

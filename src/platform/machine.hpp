@@ -11,6 +11,7 @@
 #include "host/host.hpp"
 #include "platform/graphics_adapter.hpp"
 #include "platform/keyboard_buffer.hpp"
+#include "platform/keyboard_map.hpp"
 #include "platform/random_generator.hpp"
 #include "platform/text_console.hpp"
 
@@ -80,6 +81,7 @@ class Machine {
   host::Host& host_;
   MachineOptions options_;
   std::vector<host::InputEvent> events_;
+  KeyTranslator key_translator_;
   std::int64_t deadline_ms_ = 0;
   int queries_without_time_ = 0;
   std::uint8_t mouse_buttons_ = 0;

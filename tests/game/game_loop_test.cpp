@@ -65,9 +65,9 @@ TEST(GameLoop, EscWhileSpinningEndsWithoutScoringOrPrompt) {
 }
 
 TEST(GameLoop, FirstWaitKeysOnlyStartTheReels) {
-  for (std::uint8_t scan : {host::scan::kF4, host::scan::kUp, host::scan::kDown}) {
+  for (host::Key key : {host::Key::kF4, host::Key::kUp, host::Key::kDown}) {
     sim::SimOptions options = QuickStart();
-    options.script.Extended(1000, scan).Key(5000, 27);
+    options.script.Press(1000, key).Key(5000, 27);
     const sim::SimResult result = RunGame(std::move(options));
     const auto ticks = ToneStarts(result.tones, kTick);
     ASSERT_GE(ticks.size(), 8u) << "the reels must spin, and be heard";
@@ -103,8 +103,8 @@ TEST(GameLoop, PlayAgainAnswers) {
       {"A", [](sim::Script& s, std::int64_t t) { s.Key(t, 'A'); }, false},
       {"Enter", [](sim::Script& s, std::int64_t t) { s.Key(t, 13); }, false},
       {"space", [](sim::Script& s, std::int64_t t) { s.Key(t, ' '); }, false},
-      {"F4", [](sim::Script& s, std::int64_t t) { s.Extended(t, host::scan::kF4); }, false},
-      {"F1", [](sim::Script& s, std::int64_t t) { s.Extended(t, host::scan::kF1); }, false},
+      {"F4", [](sim::Script& s, std::int64_t t) { s.Press(t, host::Key::kF4); }, false},
+      {"F1", [](sim::Script& s, std::int64_t t) { s.Press(t, host::Key::kF1); }, false},
       {"left button", [](sim::Script& s, std::int64_t t) { s.Click(t); }, false},
   };
   for (const Answer& answer : answers) {

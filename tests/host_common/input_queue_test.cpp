@@ -8,7 +8,6 @@
 namespace {
 
 using host::InputEvent;
-using host::KeyStroke;
 using host::common::InputQueue;
 using host::common::kButtonHoldMs;
 
@@ -22,11 +21,11 @@ TEST(InputQueue, AClickThatArrivesWholeIsStillSeenAsAPress) {
   InputQueue q;
   q.Push(InputEvent::Buttons(1));
   q.Push(InputEvent::Buttons(0));
-  q.Push(InputEvent::Key(KeyStroke::Char('x')));
+  q.Push(InputEvent::Text(U'x'));
 
   auto first = DrainAt(q, 1000);
   ASSERT_EQ(first.size(), 2u);  // the key, and the press
-  EXPECT_EQ(first[0].kind, InputEvent::Kind::kKey);
+  EXPECT_EQ(first[0].kind, InputEvent::Kind::kText);
   EXPECT_EQ(first[1].buttons, 1);
   // The release waits while the press is shown...
   EXPECT_TRUE(DrainAt(q, 1000 + kButtonHoldMs - 1).empty());
@@ -43,12 +42,12 @@ TEST(InputQueue, KeysAndQuitPassAHeldBackButtonChange) {
   q.Push(InputEvent::Buttons(2));
   DrainAt(q, 50);
   q.Push(InputEvent::Buttons(0));
-  q.Push(InputEvent::Key(KeyStroke::Extended(72)));
+  q.Push(InputEvent::Press(host::Key::kUp));
   q.Push(InputEvent::Quit());
   EXPECT_EQ(q.NextDeliveryMs(51), 51);
   auto out = DrainAt(q, 51);
   ASSERT_EQ(out.size(), 2u);
-  EXPECT_EQ(out[0].key, KeyStroke::Extended(72));
+  EXPECT_EQ(out[0].key.key, host::Key::kUp);
   EXPECT_EQ(out[1].kind, InputEvent::Kind::kQuit);
   EXPECT_EQ(q.NextDeliveryMs(52), 50 + kButtonHoldMs);
 }

@@ -81,8 +81,8 @@ TEST(MouseSample, HeldButtonGivesOnePressAndOtherButtonsNone) {
 TEST(CheckInput, F4UpDownAreHandledAndOtherKeysStop) {
   static bool results[4];
   sim::SimOptions options;
-  options.script.Extended(10, host::scan::kF4)
-      .Extended(20, host::scan::kUp)
+  options.script.Press(10, host::Key::kF4)
+      .Press(20, host::Key::kUp)
       .Key(30, 'H')  // typed as a character it acts like Up
       .Key(40, 'h');
   RunOnMachine(
@@ -107,7 +107,7 @@ TEST(CheckInput, F4UpDownAreHandledAndOtherKeysStop) {
 TEST(CheckInput, F4WithAPendingClickTogglesAndStops) {
   static bool stop;
   sim::SimOptions options;
-  options.script.Extended(10, host::scan::kF4);
+  options.script.Press(10, host::Key::kF4);
   RunOnMachine(
       [] {
         gameState.soundOn = true;
@@ -136,7 +136,7 @@ TEST(WaitForKeyOrClick, WithoutAMouseOnlyKeysCount) {
   static std::uint8_t code;
   sim::SimOptions options;
   options.mouse = false;
-  options.script.Click(100).Extended(300, host::scan::kF1);
+  options.script.Click(100).Press(300, host::Key::kF1);
   const sim::SimResult result = RunOnMachine(
       [] {
         gameState.mousePresent = palominka::DetectMouse();

@@ -4,7 +4,7 @@
 
 namespace {
 
-using host::KeyStroke;
+using pc::KeyStroke;
 
 TEST(KeyboardBuffer, HoldsFifteenKeystrokesAndDropsTheNext) {
   pc::KeyboardBuffer buffer;
@@ -17,7 +17,7 @@ TEST(KeyboardBuffer, HoldsFifteenKeystrokesAndDropsTheNext) {
 
 TEST(KeyboardBuffer, ExtendedKeyReadsAsZeroThenItsScanCode) {
   pc::KeyboardBuffer buffer;
-  buffer.Push(KeyStroke::Extended(host::scan::kF4));
+  buffer.Push(KeyStroke::Extended(pc::scan::kF4));
   buffer.Push(KeyStroke::Char('n'));
   EXPECT_EQ(buffer.ReadKeyChar(), 0);
   EXPECT_TRUE(buffer.KeyWaiting());

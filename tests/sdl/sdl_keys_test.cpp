@@ -4,22 +4,41 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/keyboard_map.hpp"
+
 namespace {
 
-using host::KeyStroke;
 using host::sdl::KeyDown;
 using host::sdl::MapKeyDown;
 using host::sdl::MapTextInput;
+using pc::KeyMeaning;
+using pc::KeyStroke;
 using Action = KeyDown::Action;
 
-KeyDown Key(KeyStroke k) {
-  return {Action::kKey, k};
+// What the program gets from a key in the window: the window's own command, or
+// the key event as the platform's table turns it into a keystroke.
+struct Got {
+  Action action = Action::kNone;
+  KeyMeaning meaning;
+};
+
+Got Key(KeyStroke k) {
+  return {Action::kKey, KeyMeaning::Stroke(k)};
 }
-KeyDown Ext(std::uint8_t scan) {
+Got Ext(std::uint8_t scan) {
   return Key(KeyStroke::Extended(scan));
 }
-KeyDown Chr(std::uint8_t c) {
+Got Chr(std::uint8_t c) {
   return Key(KeyStroke::Char(c));
+}
+Got Text() {  // the key's character comes as text
+  return {Action::kKey, KeyMeaning::Nothing()};
+}
+Got Screenshot() {
+  return {Action::kScreenshot, KeyMeaning::Nothing()};
+}
+Got Quit() {
+  return {Action::kKey, KeyMeaning::Quit()};
 }
 
 TEST(SdlKeys, KeysGoingDown) {
@@ -27,7 +46,7 @@ TEST(SdlKeys, KeysGoingDown) {
     const char* name;
     SDL_Keycode key;
     Uint16 mod;
-    KeyDown expected;
+    Got expected;
   };
   const Case cases[] = {
       {"Enter", SDLK_RETURN, KMOD_NONE, Chr(13)},
@@ -55,29 +74,31 @@ TEST(SdlKeys, KeysGoingDown) {
       {"Ctrl+Left", SDLK_LEFT, KMOD_RCTRL, Ext(115)},
       {"Ctrl+PgUp", SDLK_PAGEUP, KMOD_LCTRL, Ext(132)},
       {"keypad 8, Num Lock off", SDLK_KP_8, KMOD_NONE, Ext(72)},
-      {"keypad 8, Num Lock on: the digit comes as text", SDLK_KP_8, KMOD_NUM, {}},
+      {"keypad 8, Num Lock on: the digit comes as text", SDLK_KP_8, KMOD_NUM, Text()},
       {"keypad . , Num Lock off", SDLK_KP_PERIOD, KMOD_NONE, Ext(83)},
       {"Ctrl+A", SDLK_a, KMOD_LCTRL, Chr(1)},
       {"Ctrl+Z", SDLK_z, KMOD_RCTRL, Chr(26)},
-      {"letters come as text", SDLK_h, KMOD_LSHIFT, {}},
-      {"space comes as text", SDLK_SPACE, KMOD_NONE, {}},
+      {"letters come as text", SDLK_h, KMOD_LSHIFT, Text()},
+      {"space comes as text", SDLK_SPACE, KMOD_NONE, Text()},
       {"F11", SDLK_F11, KMOD_NONE, {Action::kToggleFullscreen, {}}},
       {"Alt+Enter", SDLK_RETURN, KMOD_LALT, {Action::kToggleFullscreen, {}}},
-      {"Ctrl+C", SDLK_c, KMOD_LCTRL, {Action::kQuit, {}}},
-      {"Ctrl+Break", SDLK_PAUSE, KMOD_RCTRL, {Action::kQuit, {}}},
-      {"F12: a screenshot, never a key for the program",
-       SDLK_F12,
-       KMOD_NONE,
-       {Action::kScreenshot, {}}},
-      {"Shift+F12", SDLK_F12, KMOD_LSHIFT, {Action::kScreenshot, {}}},
-      {"Print Screen", SDLK_PRINTSCREEN, KMOD_NONE, {Action::kScreenshot, {}}},
+      {"Ctrl+C", SDLK_c, KMOD_LCTRL, Quit()},
+      {"Ctrl+Break", SDLK_PAUSE, KMOD_RCTRL, Quit()},
+      {"F12: a screenshot, never a key for the program", SDLK_F12, KMOD_NONE, Screenshot()},
+      {"Shift+F12", SDLK_F12, KMOD_LSHIFT, Screenshot()},
+      {"Print Screen", SDLK_PRINTSCREEN, KMOD_NONE, Screenshot()},
+      {"Alt+X", SDLK_x, KMOD_LALT, Ext(45)},
+      {"AltGr+Q types what the layout puts there", SDLK_q, KMOD_RALT, Text()},
+      {"AltGr on Windows comes with the left Ctrl", SDLK_q, KMOD_LCTRL | KMOD_RALT, Text()},
       {"a modifier alone", SDLK_LSHIFT, KMOD_LSHIFT, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const KeyDown got = MapKeyDown(c.key, c.mod);
     EXPECT_EQ(got.action, c.expected.action);
-    EXPECT_EQ(got.key, c.expected.key);
+    if (got.action == Action::kKey) {
+      EXPECT_EQ(pc::MeaningOfKey(got.key), c.expected.meaning);
+    }
   }
 }
 
@@ -107,12 +128,14 @@ TEST(SdlKeys, TypedTextKeepsItsCaseAndBecomesCodePage437) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);
-    std::vector<KeyStroke> keys;
-    MapTextInput(c.utf8, keys);
+    std::vector<char32_t> typed;
+    MapTextInput(c.utf8, typed);
     std::vector<std::uint8_t> codes;
-    for (const KeyStroke& k : keys) {
-      EXPECT_EQ(k.scan_code, 0);
-      codes.push_back(k.character);
+    for (const char32_t t : typed) {
+      const KeyMeaning m = pc::MeaningOfText(t);
+      if (m.kind != KeyMeaning::Kind::kKeystroke) continue;
+      EXPECT_EQ(m.stroke.scan_code, 0);
+      codes.push_back(m.stroke.character);
     }
     EXPECT_EQ(codes, c.codes);
   }

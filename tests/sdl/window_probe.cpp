@@ -1,6 +1,6 @@
 // A window for the real-window tests: shows a known text screen (or, with
 // "graphics", a known graphics frame) through SdlDisplay and prints every input
-// event the window delivers, one a line:
+// event the window delivers, keys as the program gets them, one a line:
 //
 //   key CHARACTER SCAN     buttons BITS     quit
 //
@@ -16,6 +16,7 @@
 #include "host/posix/posix_clock.hpp"
 #include "host/sdl/sdl_display.hpp"
 #include "platform/graphics_adapter.hpp"
+#include "platform/keyboard_map.hpp"
 
 namespace {
 
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
 
   const std::int64_t give_up = host::MonotonicNowMs() + 60000;
   std::vector<host::InputEvent> events;
+  pc::KeyTranslator keys;
   while (host::MonotonicNowMs() < give_up) {
     display.WaitForEvent(100);
     events.clear();
@@ -84,8 +86,15 @@ int main(int argc, char** argv) {
     for (const host::InputEvent& e : events) {
       switch (e.kind) {
         case host::InputEvent::Kind::kKey:
-          std::printf("key %d %d\n", e.key.character, e.key.scan_code);
-          break;
+        case host::InputEvent::Kind::kText: {
+          const pc::KeyMeaning meaning = keys.Translate(e);
+          if (meaning.kind == pc::KeyMeaning::Kind::kKeystroke)
+            std::printf("key %d %d\n", meaning.stroke.character, meaning.stroke.scan_code);
+          if (meaning.kind != pc::KeyMeaning::Kind::kQuit) break;
+          std::puts("quit");
+          display.Close();
+          return 0;
+        }
         case host::InputEvent::Kind::kMouseButtons:
           std::printf("buttons %d\n", e.buttons);
           break;

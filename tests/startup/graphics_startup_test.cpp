@@ -55,9 +55,9 @@ TEST_P(GraphicsFailure, ShowsTheMessageAndWaitsForAKey) {
   options.arguments = {"/u"};
   options.display_driver = GetParam().display_driver;
   options.machine.driver_registration_fails = GetParam().registration_fails;
-  options.script.Extended(1000, host::scan::kF4)
-      .Extended(1100, host::scan::kUp)
-      .Extended(1200, host::scan::kDown)
+  options.script.Press(1000, host::Key::kF4)
+      .Press(1100, host::Key::kUp)
+      .Press(1200, host::Key::kDown)
       .Click(1300)
       .Click(1400, host::kRightButton)
       .Key(3000, 'x');

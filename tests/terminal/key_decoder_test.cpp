@@ -4,29 +4,13 @@
 
 #include <string>
 
+#include "support/key_meanings.hpp"
+
 namespace host {
 namespace {
 
-// Events written short: c13 a character, e59 an extended key, b3 the mouse
-// buttons held, q a quit request.
 std::string Describe(const std::vector<InputEvent>& events) {
-  std::string text;
-  for (const InputEvent& event : events) {
-    if (!text.empty()) text += ' ';
-    switch (event.kind) {
-      case InputEvent::Kind::kKey:
-        text += event.key.character != 0 ? "c" + std::to_string(event.key.character)
-                                         : "e" + std::to_string(event.key.scan_code);
-        break;
-      case InputEvent::Kind::kMouseButtons:
-        text += "b" + std::to_string(event.buttons);
-        break;
-      case InputEvent::Kind::kQuit:
-        text += "q";
-        break;
-    }
-  }
-  return text;
+  return testing_support::DescribeForProgram(events);
 }
 
 struct Case {
@@ -44,7 +28,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 class KeyDecoderTest : public testing::TestWithParam<Case> {};
 
-TEST_P(KeyDecoderTest, DecodesBytesIntoPcKeystrokes) {
+TEST_P(KeyDecoderTest, DecodesBytesIntoWhatTheProgramGets) {
   const Case& c = GetParam();
   const DecodedInput decoded = DecodeTerminalInput(c.bytes, c.escape_delay_over, c.buttons_before);
   EXPECT_EQ(Describe(decoded.events), c.expected) << c.what;
@@ -68,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
              "e59 e60 e61 e62 e63 e64 e65 e66 e67 e68"},
         Case{"F1..F5 of the Linux console", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
              "e59 e60 e61 e62 e63"},
-        Case{"F11 and F12", "\x1b[23~\x1b[24~", "e133 e134"},
+        Case{"F11 and F12 are keys the PC's keyboard service drops", "\x1b[23~\x1b[24~", ""},
         Case{"arrows: Up Down Left Right, both modes",
              "\x1b[A\x1b[B\x1b[D\x1b[C\x1bOA\x1bOB\x1bOD\x1bOC", "e72 e80 e75 e77 e72 e80 e75 e77"},
         Case{"Home and End in all their forms",
@@ -78,10 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Shift, Ctrl and Alt with function keys", "\x1b[1;2P\x1b[21;5~\x1b[1;3S\x1bO2Q",
              "e84 e103 e107 e85"},
         Case{"modifiers with the cursor keys: Shift gives the plain code",
-             "\x1b[1;2A\x1b[1;5D\x1b[5;5~\x1b[1;3B\x1b[3;5~", "e72 e115 e132 e160 e147"},
+             "\x1b[1;2A\x1b[1;5D\x1b[5;5~", "e72 e115 e132"},
+        Case{"enhanced-only keys give nothing: Ctrl+Up, Alt+Down, Ctrl+Delete",
+             "\x1b[1;5A\x1b[1;3B\x1b[3;5~x", "c120"},
+        Case{"rxvt's modified keys", "\x1bOc\x1b[a\x1b[5^\x1b[2$\x1b[25~", "e116 e72 e132 e82 e86"},
         Case{"a modifier too large for any number is capped, not overflowed",
-             "\x1bO99999999999A\x1b[1;99999999999A", "e152 e152"},
-        Case{"rxvt's modified keys", "\x1bOa\x1b[a\x1b[5^\x1b[2$\x1b[25~", "e141 e72 e132 e82 e86"},
+             "\x1bO99999999999P\x1b[1;99999999999P", "e104 e104"},
         Case{"Shift+Tab", "\x1b[Z", "e15"},
         Case{"Alt+letter and Alt+digit",
              "\x1bx\x1bQ\x1b"

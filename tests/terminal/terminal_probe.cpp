@@ -25,14 +25,22 @@
 
 #include "host/posix/ending_signals.hpp"
 #include "host/terminal/curses_terminal.hpp"
+#include "platform/keyboard_map.hpp"
 
 namespace {
 
-std::string Describe(const host::InputEvent& event) {
+// A key event as the program gets it: c13 a character, e59 an extended key, q
+// a quit request, empty when it gives the program nothing.
+std::string Describe(pc::KeyTranslator& keys, const host::InputEvent& event) {
   switch (event.kind) {
     case host::InputEvent::Kind::kKey:
-      return event.key.character != 0 ? "c" + std::to_string(event.key.character)
-                                      : "e" + std::to_string(event.key.scan_code);
+    case host::InputEvent::Kind::kText: {
+      const pc::KeyMeaning meaning = keys.Translate(event);
+      if (meaning.kind == pc::KeyMeaning::Kind::kQuit) return "q";
+      if (meaning.kind == pc::KeyMeaning::Kind::kNothing) return "";
+      return meaning.stroke.character != 0 ? "c" + std::to_string(meaning.stroke.character)
+                                           : "e" + std::to_string(meaning.stroke.scan_code);
+    }
     case host::InputEvent::Kind::kMouseButtons:
       return "b" + std::to_string(event.buttons);
     case host::InputEvent::Kind::kQuit:
@@ -78,15 +86,18 @@ int main(int argc, char** argv) {
   std::ofstream log;
   if (mode == "keys" && argc > 2) log.open(argv[2]);
   std::vector<host::InputEvent> events;
+  pc::KeyTranslator keys;
   for (bool done = false; !done;) {
     terminal.WaitForEvent(100);
     events.clear();
     if (host::TakeEndRequest()) events.push_back(host::InputEvent::Quit());
     terminal.Pump(events);
     for (const host::InputEvent& event : events) {
-      if (log.is_open()) log << Describe(event) << std::endl;
-      if (event.kind == host::InputEvent::Kind::kQuit) done = true;
-      if (event.kind != host::InputEvent::Kind::kKey) continue;
+      const std::string described = Describe(keys, event);
+      if (log.is_open() && !described.empty()) log << described << std::endl;
+      if (described == "q") done = true;
+      if (event.kind != host::InputEvent::Kind::kKey && event.kind != host::InputEvent::Kind::kText)
+        continue;
       if (mode == "glyphs") done = true;
       if (mode == "error") {
         terminal.WriteError("Runtime error 103: File not open: palom.dat\n");

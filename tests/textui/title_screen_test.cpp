@@ -199,10 +199,10 @@ TEST(TitleScreen, EndsAtTheEndOfThePassWithTheInput) {
 TEST(TitleScreen, F4UpAndDownAreHandledAndTheScreenGoesOn) {
   TitleRun run;
   std::int64_t* end_ms = run.WatchTitleEnd();
-  run.options.script.Extended(1600, host::scan::kF4)
-      .Extended(PassEndMs(1) + 50, host::scan::kUp)
-      .Extended(PassEndMs(2) + 50, host::scan::kDown)
-      .Extended(PassEndMs(2) + 60, host::scan::kDown)
+  run.options.script.Press(1600, host::Key::kF4)
+      .Press(PassEndMs(1) + 50, host::Key::kUp)
+      .Press(PassEndMs(2) + 50, host::Key::kDown)
+      .Press(PassEndMs(2) + 60, host::Key::kDown)
       .Key(PassEndMs(4) + 10, ' ');
   const sim::SimResult result = RunGame(std::move(run.options));
   // One key is taken per pass: F4, Up, Down, Down, then the space.

@@ -186,6 +186,7 @@ class SdlDisplay::Impl {
   std::atomic<std::int64_t> refresh_period_us_{1000000 / 60};
   std::uint8_t buttons_ = 0;
   bool fullscreen_ = false;
+  bool after_key_down_ = false;  // the last event handled was a key going down
   // The window's own title while the title bar tells of a screenshot, and
   // when it comes back (0: it shows the window's own).
   std::string own_title_;
@@ -405,6 +406,9 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
     wake_pending_ = false;
     return;
   }
+  // SDL reports the text a key typed right after the key.
+  const bool after_key_down = after_key_down_;
+  after_key_down_ = event.type == SDL_KEYDOWN;
   switch (event.type) {
     case SDL_QUIT:
       Deliver(InputEvent::Quit());
@@ -435,10 +439,11 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN: {
-      const sdl::KeyDown key = sdl::MapKeyDown(event.key.keysym.sym, event.key.keysym.mod);
+      const sdl::KeyDown key =
+          sdl::MapKeyDown(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
       switch (key.action) {
         case sdl::KeyDown::Action::kKey:
-          Deliver(InputEvent::Key(key.key));
+          Deliver(InputEvent::Press(key.key));
           break;
         case sdl::KeyDown::Action::kToggleFullscreen:
           if (event.key.repeat == 0 && window_ != nullptr) {
@@ -446,9 +451,6 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
             SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             redraw_ = true;
           }
-          break;
-        case sdl::KeyDown::Action::kQuit:
-          if (event.key.repeat == 0) Deliver(InputEvent::Quit());
           break;
         case sdl::KeyDown::Action::kScreenshot:
           if (event.key.repeat == 0) SaveScreenshot();
@@ -459,9 +461,10 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
       break;
     }
     case SDL_TEXTINPUT: {
-      std::vector<KeyStroke> keys;
-      sdl::MapTextInput(event.text.text, keys);
-      for (const KeyStroke& k : keys) Deliver(InputEvent::Key(k));
+      std::vector<char32_t> text;
+      sdl::MapTextInput(event.text.text, text);
+      for (std::size_t i = 0; i < text.size(); ++i)
+        Deliver(InputEvent::Text(text[i], after_key_down && i == 0));
       break;
     }
     case SDL_MOUSEBUTTONDOWN:

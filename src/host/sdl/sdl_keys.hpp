@@ -1,6 +1,6 @@
 #pragma once
-// What a key pressed in the window means to the PC keyboard: a character, an
-// extended key (0 and its scan code), a window command, or nothing. Typed
+// What a key pressed in the window is: a key event for the program (which key,
+// the modifiers, a repeat), or a command the window keeps for itself. Typed
 // characters come from SDL's text input, so "H" and "h" differ as typed.
 
 #include <SDL2/SDL_keyboard.h>
@@ -14,21 +14,20 @@ namespace host::sdl {
 
 struct KeyDown {
   enum class Action {
-    kNone,              // nothing for the program (its character comes as text)
-    kKey,               // `key` goes into the keyboard buffer
+    kNone,              // a key the program is not told about (a modifier alone)
+    kKey,               // `key` goes to the program
     kToggleFullscreen,  // Alt+Enter, F11: the window's own
-    kQuit,              // Ctrl+C, Ctrl+Break: the program ends the orderly way
     kScreenshot,        // F12, Print Screen: the window saves its picture
   };
   Action action = Action::kNone;
-  KeyStroke key;
+  KeyEvent key;
   bool operator==(const KeyDown&) const = default;
 };
 
 // A key going down (or repeating while held), with the modifiers held then.
-KeyDown MapKeyDown(SDL_Keycode key, Uint16 modifiers);
+KeyDown MapKeyDown(SDL_Keycode key, Uint16 modifiers, bool repeat = false);
 
-// The characters of typed text (UTF-8), each that code page 437 has.
-void MapTextInput(std::string_view utf8, std::vector<KeyStroke>& out);
+// The characters of typed text (UTF-8), control characters left out.
+void MapTextInput(std::string_view utf8, std::vector<char32_t>& out);
 
 }  // namespace host::sdl

@@ -2,18 +2,38 @@
 
 #include <algorithm>
 
+#include "base/cp437.hpp"
 #include "host/posix/posix_files.hpp"
 
 namespace sim {
 
+namespace {
+
+// The key a player presses for a character: Enter, ESC, Backspace, Tab and the
+// Ctrl+letter codes are keys; everything else is typed text.
+host::InputEvent EventForCharacter(std::uint8_t c) {
+  switch (c) {
+    case 13:
+      return host::InputEvent::Press(host::Key::kEnter);
+    case 27:
+      return host::InputEvent::Press(host::Key::kEscape);
+    case 8:
+      return host::InputEvent::Press(host::Key::kBackspace);
+    case 9:
+      return host::InputEvent::Press(host::Key::kTab);
+    default:
+      break;
+  }
+  if (c >= 1 && c <= 26)
+    return host::InputEvent::Press(
+        static_cast<host::Key>(static_cast<int>(host::Key::kA) + (c - 1)), host::modifier::kCtrl);
+  return host::InputEvent::Text(base::Cp437ToUnicode(c));
+}
+
+}  // namespace
+
 Script& Script::Key(std::int64_t at_ms, char character) {
-  entries_.push_back(
-      {at_ms,
-       static_cast<std::int64_t>(entries_.size()),
-       false,
-       host::InputEvent::Key(host::KeyStroke::Char(static_cast<std::uint8_t>(character))),
-       {}});
-  return *this;
+  return Event(at_ms, EventForCharacter(static_cast<std::uint8_t>(character)));
 }
 
 Script& Script::Keys(std::int64_t at_ms, std::string_view characters) {
@@ -21,22 +41,17 @@ Script& Script::Keys(std::int64_t at_ms, std::string_view characters) {
   return *this;
 }
 
-Script& Script::Extended(std::int64_t at_ms, std::uint8_t scan_code) {
-  entries_.push_back({at_ms,
-                      static_cast<std::int64_t>(entries_.size()),
-                      false,
-                      host::InputEvent::Key(host::KeyStroke::Extended(scan_code)),
-                      {}});
+Script& Script::Press(std::int64_t at_ms, host::Key key, std::uint8_t modifiers) {
+  return Event(at_ms, host::InputEvent::Press(key, modifiers));
+}
+
+Script& Script::Event(std::int64_t at_ms, const host::InputEvent& event) {
+  entries_.push_back({at_ms, static_cast<std::int64_t>(entries_.size()), false, event, {}});
   return *this;
 }
 
 Script& Script::Buttons(std::int64_t at_ms, std::uint8_t bits) {
-  entries_.push_back({at_ms,
-                      static_cast<std::int64_t>(entries_.size()),
-                      false,
-                      host::InputEvent::Buttons(bits),
-                      {}});
-  return *this;
+  return Event(at_ms, host::InputEvent::Buttons(bits));
 }
 
 Script& Script::Click(std::int64_t at_ms, std::uint8_t button, int hold_ms) {
@@ -45,9 +60,7 @@ Script& Script::Click(std::int64_t at_ms, std::uint8_t button, int hold_ms) {
 }
 
 Script& Script::Quit(std::int64_t at_ms) {
-  entries_.push_back(
-      {at_ms, static_cast<std::int64_t>(entries_.size()), false, host::InputEvent::Quit(), {}});
-  return *this;
+  return Event(at_ms, host::InputEvent::Quit());
 }
 
 Script& Script::At(std::int64_t at_ms, std::function<void()> callback) {

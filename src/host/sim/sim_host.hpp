@@ -23,9 +23,12 @@ struct ToneEdge {
 // Timed input, and callbacks that look at the machine at given moments.
 class Script {
  public:
+  // The key that gives `character`: Enter (13), ESC (27), Backspace (8), Tab
+  // (9) and Ctrl+letter (1..26) as keys, anything else as typed text.
   Script& Key(std::int64_t at_ms, char character);
   Script& Keys(std::int64_t at_ms, std::string_view characters);  // all at once
-  Script& Extended(std::int64_t at_ms, std::uint8_t scan_code);
+  Script& Press(std::int64_t at_ms, host::Key key, std::uint8_t modifiers = 0);
+  Script& Event(std::int64_t at_ms, const host::InputEvent& event);
   Script& Buttons(std::int64_t at_ms, std::uint8_t bits);
   // Presses `button` at `at_ms` and lets go `hold_ms` later.
   Script& Click(std::int64_t at_ms, std::uint8_t button = host::kLeftButton, int hold_ms = 30);

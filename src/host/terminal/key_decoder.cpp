@@ -3,70 +3,75 @@
 #include <array>
 #include <optional>
 
-#include "base/cp437.hpp"
 #include "base/utf8.hpp"
 
 namespace host {
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
-constexpr std::uint8_t kCtrlC = 0x03;
 // Longest escape sequence we wait for; anything longer is garbage and dropped.
 constexpr std::size_t kLongestSequence = 32;
 
-// The keys that terminals send as escape sequences, with the codes the PC
-// keyboard gives them alone and with Shift, Ctrl or Alt held.
-// clang-format off
-enum class Named {
-  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
-  kUp, kDown, kLeft, kRight, kHome, kEnd, kPageUp, kPageDown, kInsert, kDelete,
-};
-// clang-format on
-struct PcCodes {
-  std::uint8_t plain, shift, ctrl, alt;
-};
-// clang-format off
-constexpr std::array<PcCodes, 22> kPcCodes = {{
-    {59, 84, 94, 104}, {60, 85, 95, 105}, {61, 86, 96, 106}, {62, 87, 97, 107},
-    {63, 88, 98, 108}, {64, 89, 99, 109}, {65, 90, 100, 110}, {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
-    // The grey cursor keys give their plain codes with Shift, as on the PC.
-    {72, 72, 141, 152}, {80, 80, 145, 160}, {75, 75, 115, 155}, {77, 77, 116, 157},
-    {71, 71, 119, 151}, {79, 79, 117, 159}, {73, 73, 132, 153}, {81, 81, 118, 161},
-    {82, 82, 146, 162}, {83, 83, 147, 163},
-}};
-// clang-format on
+// The arrows in the order rxvt's final letters a..d give them.
+constexpr Key kArrows[] = {Key::kUp, Key::kDown, Key::kRight, Key::kLeft};
 
 // Modifier bits as xterm encodes them in a parameter (value - 1).
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
 
-InputEvent NamedKey(Named key, int modifiers) {
-  const PcCodes& codes = kPcCodes[static_cast<std::size_t>(key)];
-  std::uint8_t scan = codes.plain;
-  if ((modifiers & (kAlt | kMeta)) != 0)
-    scan = codes.alt;
-  else if ((modifiers & kCtrl) != 0)
-    scan = codes.ctrl;
-  else if ((modifiers & kShift) != 0)
-    scan = codes.shift;
-  return InputEvent::Key(KeyStroke::Extended(scan));
+std::uint8_t Modifiers(int xterm) {
+  std::uint8_t m = 0;
+  if ((xterm & kShift) != 0) m |= modifier::kShift;
+  if ((xterm & (kAlt | kMeta)) != 0) m |= modifier::kAlt;
+  if ((xterm & kCtrl) != 0) m |= modifier::kCtrl;
+  return m;
 }
 
-// Alt+letter and Alt+digit as the PC codes them (the scan code of the key).
-std::optional<std::uint8_t> AltScanCode(std::uint8_t c) {
-  static constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static constexpr std::uint8_t kRowStart[] = {16, 30, 44};
-  if (c >= 'A' && c <= 'Z') c = static_cast<std::uint8_t>(c - 'A' + 'a');
-  for (std::size_t row = 0; row < 3; ++row) {
-    const auto at = kRows[row].find(static_cast<char>(c));
-    if (at != std::string_view::npos) return static_cast<std::uint8_t>(kRowStart[row] + at);
-  }
-  if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(120 + (c - '1'));
-  if (c == '0') return 129;
-  if (c == '-') return 130;
-  if (c == '=') return 131;
+Key Offset(Key first, int n) {
+  return static_cast<Key>(static_cast<int>(first) + n);
+}
+
+// The key that ESC and `c` stand for: Alt with a letter, a digit, "-" or "=".
+std::optional<InputEvent> AltKey(std::uint8_t c) {
+  if (c >= 'a' && c <= 'z') return InputEvent::Press(Offset(Key::kA, c - 'a'), modifier::kAlt);
+  if (c >= 'A' && c <= 'Z')
+    return InputEvent::Press(Offset(Key::kA, c - 'A'), modifier::kAlt | modifier::kShift);
+  if (c >= '0' && c <= '9') return InputEvent::Press(Offset(Key::k0, c - '0'), modifier::kAlt);
+  if (c == '-') return InputEvent::Press(Key::kMinus, modifier::kAlt);
+  if (c == '=') return InputEvent::Press(Key::kEquals, modifier::kAlt);
   return std::nullopt;
 }
+
+}  // namespace
+
+InputEvent KeyOfControlByte(std::uint8_t b) {
+  switch (b) {
+    case 0x00:
+      return InputEvent::Press(Key::k2, modifier::kCtrl);  // Ctrl+Space, Ctrl+@
+    case 0x08:
+    case 0x7F:
+      return InputEvent::Press(Key::kBackspace);
+    case 0x09:
+      return InputEvent::Press(Key::kTab);
+    case 0x0A:
+      return InputEvent::Press(Key::kEnter, modifier::kCtrl);
+    case 0x0D:
+      return InputEvent::Press(Key::kEnter);
+    case 0x1B:
+      return InputEvent::Press(Key::kEscape);
+    case 0x1C:
+      return InputEvent::Press(Key::kBackslash, modifier::kCtrl);
+    case 0x1D:
+      return InputEvent::Press(Key::kRightBracket, modifier::kCtrl);
+    case 0x1E:
+      return InputEvent::Press(Key::k6, modifier::kCtrl);
+    case 0x1F:
+      return InputEvent::Press(Key::kMinus, modifier::kCtrl);
+    default:
+      return InputEvent::Press(Offset(Key::kA, b - 1), modifier::kCtrl);
+  }
+}
+
+namespace {
 
 class Decoder {
  public:
@@ -86,7 +91,7 @@ class Decoder {
       }
       if (length == 0) {  // unfinished: wait for the rest, or take it as typed
         if (!escape_delay_over) break;
-        if (b == kEsc) Key(kEsc);
+        if (b == kEsc) Escape();
         length = 1;  // an unfinished UTF-8 character is dropped
       }
       i += length;
@@ -97,22 +102,17 @@ class Decoder {
 
  private:
   std::uint8_t At(std::size_t i) const { return static_cast<std::uint8_t>(bytes_[i]); }
-  void Key(std::uint8_t c) { out_.events.push_back(InputEvent::Key(KeyStroke::Char(c))); }
-  void Extended(std::uint8_t scan) {
-    out_.events.push_back(InputEvent::Key(KeyStroke::Extended(scan)));
-  }
   void Push(InputEvent event) { out_.events.push_back(event); }
+  void Press(Key key, int xterm_modifiers = 0) {
+    Push(InputEvent::Press(key, Modifiers(xterm_modifiers)));
+  }
+  void Escape() { Push(InputEvent::Press(Key::kEscape)); }
 
   void Control(std::uint8_t b) {
-    if (b == kCtrlC) {
-      Push(InputEvent::Quit());
-    } else if (b == 0x7F) {
-      Key(8);  // Backspace
-    } else if (b == 0x00) {
-      Extended(3);  // Ctrl+Space / Ctrl+@, the PC's Ctrl+2
-    } else {
-      Key(b);  // printable ASCII, and Ctrl+letter, Enter, Tab, Backspace as they are
-    }
+    if (b >= 0x20 && b < 0x7F)
+      Push(InputEvent::Text(b));
+    else
+      Push(KeyOfControlByte(b));
   }
 
   // Returns the length of the sequence at `i` (an ESC), or 0 when it is unfinished.
@@ -121,12 +121,12 @@ class Decoder {
     const std::uint8_t next = At(i + 1);
     if (next == '[') return Csi(i);
     if (next == 'O') return Ss3(i);
-    if (const auto alt = AltScanCode(next)) {
-      Extended(*alt);
+    if (const auto alt = AltKey(next)) {
+      Push(*alt);
       return 2;
     }
     // ESC followed by anything else: the ESC key, and the next byte on its own.
-    Key(kEsc);
+    Escape();
     return 1;
   }
 
@@ -144,14 +144,13 @@ class Decoder {
     const int modifiers = modifier > 1 ? modifier - 1 : 0;
     if (!SharedFinal(final, modifiers)) {
       if (final == 'M') {
-        Key(13);  // keypad Enter
+        Press(Key::kKeypadEnter);
       } else if (final >= 'j' && final <= 'y') {
-        Key(static_cast<std::uint8_t>("*+,-./0123456789"[final - 'j']));
+        Push(InputEvent::Text(static_cast<char32_t>("*+,-./0123456789"[final - 'j'])));
       } else if (final == 'X') {
-        Key('=');
+        Push(InputEvent::Text(U'='));
       } else if (final >= 'a' && final <= 'd') {  // rxvt: Ctrl+arrow
-        static constexpr Named kArrows[] = {Named::kUp, Named::kDown, Named::kRight, Named::kLeft};
-        Push(NamedKey(kArrows[final - 'a'], kCtrl));
+        Press(kArrows[final - 'a'], kCtrl);
       }
     }
     return j + 1 - i;
@@ -161,34 +160,34 @@ class Decoder {
   bool SharedFinal(std::uint8_t final, int modifiers) {
     switch (final) {
       case 'A':
-        Push(NamedKey(Named::kUp, modifiers));
+        Press(Key::kUp, modifiers);
         return true;
       case 'B':
-        Push(NamedKey(Named::kDown, modifiers));
+        Press(Key::kDown, modifiers);
         return true;
       case 'C':
-        Push(NamedKey(Named::kRight, modifiers));
+        Press(Key::kRight, modifiers);
         return true;
       case 'D':
-        Push(NamedKey(Named::kLeft, modifiers));
+        Press(Key::kLeft, modifiers);
         return true;
       case 'H':
-        Push(NamedKey(Named::kHome, modifiers));
+        Press(Key::kHome, modifiers);
         return true;
       case 'F':
-        Push(NamedKey(Named::kEnd, modifiers));
+        Press(Key::kEnd, modifiers);
         return true;
       case 'P':
-        Push(NamedKey(Named::kF1, modifiers));
+        Press(Key::kF1, modifiers);
         return true;
       case 'Q':
-        Push(NamedKey(Named::kF2, modifiers));
+        Press(Key::kF2, modifiers);
         return true;
       case 'R':
-        Push(NamedKey(Named::kF3, modifiers));
+        Press(Key::kF3, modifiers);
         return true;
       case 'S':
-        Push(NamedKey(Named::kF4, modifiers));
+        Press(Key::kF4, modifiers);
         return true;
       default:
         return false;
@@ -202,8 +201,7 @@ class Decoder {
     if (At(j) == '[') {
       if (j + 1 >= bytes_.size()) return 0;
       const std::uint8_t letter = At(j + 1);
-      if (letter >= 'A' && letter <= 'E')
-        Push(NamedKey(static_cast<Named>(static_cast<int>(Named::kF1) + (letter - 'A')), 0));
+      if (letter >= 'A' && letter <= 'E') Press(Offset(Key::kF1, letter - 'A'));
       return j + 2 - i;
     }
     // X10 mouse report: ESC [ M and three bytes.
@@ -238,14 +236,13 @@ class Decoder {
     if (SharedFinal(final, modifiers)) return;
     switch (final) {
       case 'Z':
-        Extended(15);  // Shift+Tab
+        Press(Key::kTab, kShift);
         return;
       case 'a':
       case 'b':
       case 'c':
       case 'd': {  // rxvt: Shift+arrow
-        static constexpr Named kArrows[] = {Named::kUp, Named::kDown, Named::kRight, Named::kLeft};
-        Push(NamedKey(kArrows[final - 'a'], kShift));
+        Press(kArrows[final - 'a'], kShift);
         return;
       }
       case '~':
@@ -263,70 +260,70 @@ class Decoder {
   }
 
   void TildeKey(int number, int modifiers) {
-    std::optional<Named> key;
+    std::optional<Key> key;
     switch (number) {
       case 1:
       case 7:
-        key = Named::kHome;
+        key = Key::kHome;
         break;
       case 2:
-        key = Named::kInsert;
+        key = Key::kInsert;
         break;
       case 3:
-        key = Named::kDelete;
+        key = Key::kDelete;
         break;
       case 4:
       case 8:
-        key = Named::kEnd;
+        key = Key::kEnd;
         break;
       case 5:
-        key = Named::kPageUp;
+        key = Key::kPageUp;
         break;
       case 6:
-        key = Named::kPageDown;
+        key = Key::kPageDown;
         break;
       case 11:
       case 12:
       case 13:
       case 14:
       case 15:
-        key = static_cast<Named>(static_cast<int>(Named::kF1) + number - 11);
+        key = Offset(Key::kF1, number - 11);
         break;
       case 17:
       case 18:
       case 19:
       case 20:
       case 21:
-        key = static_cast<Named>(static_cast<int>(Named::kF6) + number - 17);
+        key = Offset(Key::kF6, number - 17);
         break;
       case 23:
-        key = Named::kF11;
+        key = Key::kF11;
         break;
       case 24:
-        key = Named::kF12;
+        key = Key::kF12;
         break;
       // rxvt sends Shift+F3..F10 as the VT220's F13..F20.
       case 25:
       case 26:
-        key = static_cast<Named>(static_cast<int>(Named::kF3) + number - 25);
+        key = Offset(Key::kF3, number - 25);
         modifiers |= kShift;
         break;
       case 28:
       case 29:
-        key = static_cast<Named>(static_cast<int>(Named::kF5) + number - 28);
+        key = Offset(Key::kF5, number - 28);
         modifiers |= kShift;
         break;
       case 31:
       case 32:
       case 33:
       case 34:
-        key = static_cast<Named>(static_cast<int>(Named::kF7) + number - 31);
+        key = Offset(Key::kF7, number - 31);
         modifiers |= kShift;
         break;
       default:
         break;  // bracketed paste marks (200, 201) and keys the PC has not
     }
-    if (key) Push(NamedKey(*key, modifiers));
+    if (key) Press(*key, modifiers);
   }
 
   // The first two numbers of a parameter list such as "1;5"; missing ones are 0.
@@ -390,7 +387,7 @@ class Decoder {
       case base::Utf8Char::Result::kChar:
         break;
     }
-    if (const std::uint8_t code = base::UnicodeToCp437(decoded.code_point); code != 0) Key(code);
+    Push(InputEvent::Text(decoded.code_point));
     return decoded.length;
   }
 

@@ -1,14 +1,15 @@
 #pragma once
-// Turns the bytes a terminal sends for keys and mouse buttons into the
-// keystrokes a PC keyboard would have put into its buffer.
+// Turns the bytes a terminal sends for keys and mouse buttons into key events
+// (which key, which modifiers), typed text and mouse button changes. What a
+// key means to the program is the platform's business, not the terminal's.
 //
-// Understood: printable characters (UTF-8, mapped back to code page 437),
-// control characters as the PC gives them (Enter 13, Backspace 8, Tab 9,
-// Ctrl+letter 1..26), ESC alone once the escape delay has passed, the escape
-// sequences of xterm, the Linux console, rxvt, tmux and screen for F1..F12,
-// the arrows, Home, End, PgUp, PgDn, Insert and Delete (with Shift, Ctrl and Alt
-// as the PC codes them), Alt+letter and Alt+digit, and mouse reports in the SGR
-// (1006) and the older X10 encoding. Ctrl+C is a quit request.
+// Understood: printable characters (UTF-8), control characters as the keys
+// that send them (Enter, Backspace, Tab, Ctrl+letter), ESC alone once the
+// escape delay has passed, the escape sequences of xterm, the Linux console,
+// rxvt, tmux and screen for F1..F12, the arrows, Home, End, PgUp, PgDn, Insert
+// and Delete with Shift, Ctrl and Alt, the keypad in application mode,
+// Alt+letter and Alt+digit, and mouse reports in the SGR (1006) and the older
+// X10 encoding.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,10 @@ struct DecodedInput {
   // The mouse buttons held down after these bytes.
   std::uint8_t buttons = 0;
 };
+
+// The key that sends control byte `b` (below 0x20, or 0x7F): Enter, Tab,
+// Backspace, ESC, or Ctrl with a letter or a sign.
+InputEvent KeyOfControlByte(std::uint8_t b);
 
 // Decodes `bytes`. `escape_delay_over` says that no byte has arrived for
 // kEscapeDelayMs: an unfinished sequence at the end is then taken as typed

@@ -6,12 +6,13 @@
 #include <array>
 #include <cstdio>
 
+#include "base/cp437.hpp"
 #include "host/posix/ending_signals.hpp"
 #include "host/posix/posix_clock.hpp"
+#include "host/terminal/key_decoder.hpp"
 #include "host/terminal/screen_lines.hpp"
 
 namespace host {
-namespace {}  // namespace
 
 PlainTerminal::PlainTerminal(ColourDepth line_colours) : line_colours_(line_colours) {}
 
@@ -42,8 +43,14 @@ void PlainTerminal::Pump(std::vector<InputEvent>& events) {
       stdin_open_ = false;
       break;
     }
-    const auto code = byte == '\n' ? std::uint8_t{13} : static_cast<std::uint8_t>(byte);
-    events.push_back(InputEvent::Key(KeyStroke::Char(code)));
+    // Each byte is one character of the PC's code page, as it was typed.
+    const auto code = static_cast<std::uint8_t>(byte);
+    if (code == '\n')
+      events.push_back(InputEvent::Press(Key::kEnter));
+    else if (code < 0x20 || code == 0x7F)
+      events.push_back(KeyOfControlByte(code));
+    else
+      events.push_back(InputEvent::Text(base::Cp437ToUnicode(code)));
   }
 }
 
