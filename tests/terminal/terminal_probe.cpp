@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
       if (mode == "throw") throw std::runtime_error("the probe throws");
       if (mode == "overflow") {
         volatile int big = INT_MAX;
-        return big + event.key.character;
+        return big + 1 + static_cast<int>(event.text);
       }
       if (mode == "fault") {
         // Not null: a null load would be reported as undefined behaviour

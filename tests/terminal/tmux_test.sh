@@ -356,27 +356,42 @@ case_run_time_error() {
 
 # Where the terminal cannot be drawn on (TERM=dumb) or standard output is not
 # a terminal, the program writes plain lines: not one escape sequence.
+# A terminal that cannot draw (TERM=dumb, a type terminfo does not know, no
+# TERM at all): no escape sequence, keys read at once and unechoed, and each
+# screen the program waits on printed as lines.
 case_plain_fallback() {
   cat >"$work/go.sh" <<EOF
 #!/bin/sh
 while [ ! -e "$work/go" ]; do sleep 0.05; done
 exec "\$@"
 EOF
-  start 80 25 dumb "" sh "$work/go.sh" "$program" /u
-  tm pipe-pane -o -t play "cat >>$work/raw"
-  sleep 0.2
-  touch "$work/go"
-  sleep 1.5  # the start-up notice and its pause; nothing shows the message yet
-  in_full_screen && fail "a dumb terminal was taken over"
-  # Keys come as lines from a terminal that is not raw.
-  tm send-keys -t play x Enter
-  wait_until 10 "the program to end" ended
-  expect_exit_code 0
-  # The screen it drew last is left as plain lines.
-  screen_has "$failure_message" || fail "the message was not left in the terminal"
-  sleep 0.2
-  if grep -q $'\033' "$work/raw"; then fail "escape sequence on a dumb terminal: $(cat -v "$work/raw")"; fi
-  expect_restored
+  local kind
+  for kind in dumb no-such-terminal unset; do
+    rm -f "$work/go" "$work/raw"
+    if [ "$kind" = unset ]; then
+      start 80 25 dumb "" env -u TERM sh "$work/go.sh" "$program"
+    else
+      start 80 25 "$kind" "" sh "$work/go.sh" "$program"
+    fi
+    tm pipe-pane -o -t play "cat >>$work/raw"
+    sleep 0.2
+    touch "$work/go"
+    wait_until 10 "the title screen's texts as lines ($kind)" screen_has "P A L O M I N K A  ver. 3.0"
+    screen_has "Hi-Fi veza               1500" || fail "the prize list is not shown ($kind)"
+    in_full_screen && fail "a terminal that cannot draw was taken over ($kind)"
+    # One key, no Enter: it ends the title screen, and nothing echoes it.
+    tm send-keys -t play q
+    wait_until 10 "the failure message as a line ($kind)" screen_has "$failure_message"
+    tm send-keys -t play z
+    wait_until 10 "the program to end" ended
+    expect_exit_code 0
+    screen | grep -q '[qz]$' && fail "a key was echoed ($kind)"
+    [ "$(screen | grep -cF -- "$failure_message")" = 1 ] || fail "the message printed twice ($kind)"
+    sleep 0.2
+    if grep -q $'\033' "$work/raw"; then fail "escape sequence ($kind): $(cat -v "$work/raw")"; fi
+    expect_restored
+    restart
+  done
 
   rm -f "$work/go" "$work/exit" "$work/pid"
   tm kill-server 2>/dev/null || true

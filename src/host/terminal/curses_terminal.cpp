@@ -28,6 +28,7 @@
 #include "host/posix/ending_signals.hpp"
 #include "host/posix/posix_clock.hpp"
 #include "host/terminal/key_decoder.hpp"
+#include "host/terminal/key_reader.hpp"
 #include "host/terminal/screen_lines.hpp"
 #include "host/terminal/terminal_colours.hpp"
 #include "host/terminal/terminfo_probe.hpp"
@@ -169,12 +170,7 @@ struct CursesTerminal::State {
   ScreenView last_view;
   bool have_view = false;
 
-  std::string pending;  // input bytes of a key still arriving
-  std::int64_t last_byte_ms = 0;
-  std::uint8_t buttons = 0;
-  bool input_closed = false;
-  bool input_ready = true;  // a wait saw input arrive
-  std::int64_t input_checked_ms = -1;
+  TerminalKeyReader keys{STDIN_FILENO};
   std::string deferred_errors;
 
   struct sigaction previous_resize_action {};
@@ -185,7 +181,6 @@ struct CursesTerminal::State {
   void HandleResize();
   int TerminalColour(int pc_colour) const;
   int PairFor(int foreground, int background);
-  void ReadInput(std::vector<InputEvent>& events);
   void Restore();
 };
 
@@ -336,37 +331,6 @@ void CursesTerminal::State::HandleResize() {
     doupdate();
 }
 
-void CursesTerminal::State::ReadInput(std::vector<InputEvent>& events) {
-  const std::int64_t now = MonotonicNowMs();
-  // The program pumps dozens of times a millisecond while it polls for a key:
-  // the terminal is asked once a millisecond, or at once when a wait saw input.
-  const bool look = input_ready || now != input_checked_ms;
-  input_ready = false;
-  input_checked_ms = now;
-  while (look && !input_closed && pending.size() < 4096) {
-    pollfd input{in_fd, POLLIN, 0};
-    if (::poll(&input, 1, 0) <= 0) break;
-    char bytes[256];
-    const ssize_t n = ::read(in_fd, bytes, sizeof bytes);
-    if (n > 0) {
-      pending.append(bytes, static_cast<std::size_t>(n));
-      last_byte_ms = now;
-    } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-      break;
-    } else {
-      // The terminal has gone: nobody can press a key any more.
-      input_closed = true;
-      events.push_back(InputEvent::Quit());
-    }
-  }
-  if (pending.empty()) return;
-  const DecodedInput decoded =
-      DecodeTerminalInput(pending, now - last_byte_ms >= kEscapeDelayMs, buttons);
-  events.insert(events.end(), decoded.events.begin(), decoded.events.end());
-  pending.erase(0, decoded.used);
-  buttons = decoded.buttons;
-}
-
 void CursesTerminal::State::Restore() {
   if (Started()) {
     wnoutrefresh(stdscr);
@@ -505,22 +469,12 @@ bool CursesTerminal::Show(const ScreenView& text_screen) {
 void CursesTerminal::Pump(std::vector<InputEvent>& events) {
   State& s = *state_;
   s.HandleResize();
-  s.ReadInput(events);
+  s.keys.Read(events);
 }
 
 void CursesTerminal::WaitForEvent(int max_ms) {
-  State& s = *state_;
   if (EndRequested() || resized) return;
-  int timeout_ms = max_ms;
-  if (!s.pending.empty()) {
-    const auto left = kEscapeDelayMs - (MonotonicNowMs() - s.last_byte_ms);
-    timeout_ms = static_cast<int>(std::clamp<std::int64_t>(left, 0, max_ms));
-  }
-  // A descriptor below 0 is left out of the poll.
-  std::array<pollfd, 2> fds{{{s.input_closed ? -1 : s.in_fd, POLLIN, 0}, {WakeFd(), POLLIN, 0}}};
-  if (::poll(fds.data(), fds.size(), timeout_ms) <= 0) return;
-  if ((fds[1].revents & POLLIN) != 0) DrainWakes();
-  if (fds[0].revents != 0) s.input_ready = true;
+  state_->keys.Wait(max_ms);
 }
 
 bool CursesTerminal::HasMouse() {
