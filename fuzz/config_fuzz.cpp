@@ -47,6 +47,8 @@ class BytesFiles : public host::Files {
     *size = size_;
     return host::dos_error::kNone;
   }
+  bool MayCreateIn(const std::string&) override { return true; }
+  int MakeDirectories(const std::string&) override { return host::dos_error::kAccessDenied; }
   std::vector<std::string> EntryNames(const std::string&) override { return {}; }
 
  private:

@@ -41,6 +41,12 @@ class Files {
   virtual int Discard(int handle) = 0;
   // The size recorded in the directory entry of `path`.
   virtual int FindSize(const std::string& path, std::uint64_t* size) = 0;
+  // Whether the user running the program may create files in `directory` ("" is
+  // the current one). A question, not an attempt: nothing is created.
+  virtual bool MayCreateIn(const std::string& directory) = 0;
+  // Creates `directory` and every missing directory above it, each readable by
+  // its owner only; a directory that is already there is no error.
+  virtual int MakeDirectories(const std::string& directory) = 0;
   // The names of the entries of `directory` ("" for the current one), "." and
   // ".." left out, in no particular order; none when it cannot be read.
   virtual std::vector<std::string> EntryNames(const std::string& directory) = 0;

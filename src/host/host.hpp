@@ -150,6 +150,10 @@ class Host {
   // The command-line arguments; the list lives as long as the host.
   virtual const std::vector<std::string>& Arguments() = 0;
   virtual Files& files() = 0;
+  // The directory where the user's programs keep their settings (on Linux
+  // $XDG_CONFIG_HOME, else ~/.config), without a trailing '/'; empty when the
+  // system names none. It need not exist yet.
+  virtual std::string UserConfigHome() = 0;
 
   // Called once when the program has ended, with the last text screen it drew
   // (`text_screen_used` false when it never went full-screen in text mode).

@@ -264,6 +264,18 @@ int FindFileSize(const std::string& path, std::uint64_t* size) {
   return M().host().files().FindSize(FindDosPath(path), size);
 }
 
+bool MayCreateFilesIn(const std::string& directory) {
+  return M().host().files().MayCreateIn(directory);
+}
+
+int MakeDirectories(const std::string& directory) {
+  return M().host().files().MakeDirectories(directory);
+}
+
+std::string UserConfigHome() {
+  return M().host().UserConfigHome();
+}
+
 // ---- BIOS and driver interrupts ----
 
 std::uint16_t MouseReset() {

@@ -72,6 +72,13 @@ std::string Argument(int index);  // 1-based
 host::Files& Files();
 // Directory search (all attributes) for the size of a file.
 int FindFileSize(const std::string& path, std::uint64_t* size);
+// Whether the player may create files in `directory` ("" the current one).
+bool MayCreateFilesIn(const std::string& directory);
+// Creates `directory` with the missing ones above it; a DOS error number.
+int MakeDirectories(const std::string& directory);
+// The directory where the player's programs keep their settings, without a
+// trailing '/'; empty when the system names none.
+std::string UserConfigHome();
 
 // ---- BIOS and driver interrupts ----
 // INT 33h function 0: resets the mouse driver; non-zero when one answers.

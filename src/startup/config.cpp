@@ -7,6 +7,7 @@
 #include "host/files.hpp"
 #include "platform/dos_text_file.hpp"
 #include "platform/pc.hpp"
+#include "startup/config_location.hpp"
 #include "startup/parse_number.hpp"
 
 namespace palominka {
@@ -19,10 +20,6 @@ GameState& g = gameState;
 
 constexpr int kPrizes = 7;
 constexpr std::size_t kNameLength = 10;
-
-std::string ConfigPath() {
-  return programDir + kConfigFileName;
-}
 
 // The next line that is not a comment. A comment that ends the file is
 // returned all the same.
@@ -52,7 +49,7 @@ void FindProgramDir() {
 void LoadConfig() {
   g.spinDelayMs = kDefaultSpinDelayMs;
   pc::TextFile file;
-  if (pc::OpenTextFile(file, ConfigPath()) != host::dos_error::kNone) return;
+  if (pc::OpenTextFile(file, ConfigDir() + kConfigFileName) != host::dos_error::kNone) return;
   auto& names = PrizeLadder.names;
   auto& thresholds = PrizeLadder.thresholds;
   for (int i = 1; i <= kPrizes; ++i) {
@@ -72,7 +69,7 @@ void LoadConfig() {
 void WriteDefaultConfig() {
   pc::WriteText(kDefaultFileMessage, true);
   pc::TextFile file;
-  pc::CreateTextFile(file, ConfigPath());
+  pc::CreateTextFile(file, ConfigDirForWriting(kConfigFileName) + kConfigFileName);
   for (int i = 1; i <= kPrizes; ++i) {
     pc::WriteTextLine(file, PrizeLadder.names[i]);
     pc::WriteTextLine(file, std::to_string(PrizeLadder.thresholds[i]));

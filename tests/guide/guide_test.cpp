@@ -152,17 +152,17 @@ TEST(Guide, EveryKeyDoesWhatItSays) {
        }},
       {"F4",
        [] {
-         WhileSpinning([](sim::Script& s, std::int64_t t) { s.Extended(t, 62); });
+         WhileSpinning([](sim::Script& s, std::int64_t t) { s.Press(t, host::Key::kF4); });
          return !gameState.soundOn;
        }},
       {"Up",
        [] {
-         WhileSpinning([](sim::Script& s, std::int64_t t) { s.Extended(t, 72); });
+         WhileSpinning([](sim::Script& s, std::int64_t t) { s.Press(t, host::Key::kUp); });
          return gameState.spinDelayMs == 280;
        }},
       {"Down",
        [] {
-         WhileSpinning([](sim::Script& s, std::int64_t t) { s.Extended(t, 80); });
+         WhileSpinning([](sim::Script& s, std::int64_t t) { s.Press(t, host::Key::kDown); });
          return gameState.spinDelayMs == 320;
        }},
       {">",
@@ -182,8 +182,18 @@ TEST(Guide, EveryKeyDoesWhatItSays) {
        }},
       {"closing the window",
        [] { return Quits([](sim::Script& s, std::int64_t t) { s.Quit(t); }); }},
-      {"Ctrl+C", [] { return WindowKey(SDLK_c, KMOD_LCTRL, Action::kQuit); }},
-      {"Ctrl+Break", [] { return WindowKey(SDLK_PAUSE, KMOD_LCTRL, Action::kQuit); }},
+      {"Ctrl+C",
+       [] {
+         return Quits([](sim::Script& s, std::int64_t t) {
+           s.Press(t, host::Key::kC, host::modifier::kCtrl);
+         });
+       }},
+      {"Ctrl+Break",
+       [] {
+         return Quits([](sim::Script& s, std::int64_t t) {
+           s.Press(t, host::Key::kPause, host::modifier::kCtrl);
+         });
+       }},
       {"Alt+Enter", [] { return WindowKey(SDLK_RETURN, KMOD_LALT, Action::kToggleFullscreen); }},
       {"F11", [] { return WindowKey(SDLK_F11, KMOD_NONE, Action::kToggleFullscreen); }},
       {"F12", [] { return WindowKey(SDLK_F12, KMOD_NONE, Action::kScreenshot); }},

@@ -242,6 +242,8 @@ class ProgramFileOnly : public host::Files {
     *size = listed_size;
     return Failure("find");
   }
+  bool MayCreateIn(const std::string&) override { return false; }
+  int MakeDirectories(const std::string&) override { return host::dos_error::kAccessDenied; }
   // A directory that cannot be listed: names are taken as they are given.
   std::vector<std::string> EntryNames(const std::string&) override { return {}; }
 

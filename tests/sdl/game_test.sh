@@ -46,12 +46,6 @@ end_game() {
   grep -q "Palominka v.3.1" "$work/stdout" || fail "no closing banner: $(cat "$work/stdout")"
 }
 
-# notes_of PITCH: how many notes of about PITCH Hz have been played so far.
-notes_of() {
-  "$sound_notes" "$work/sound.raw" |
-    awk -v p="$1" '$1 == "note" && $4 > p - 2 && $4 < p + 2 {n++} END {print n + 0}'
-}
-
 # wait_for_notes PITCH COUNT SECONDS: until COUNT notes of PITCH were played.
 wait_for_notes() {
   local i

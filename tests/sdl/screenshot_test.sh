@@ -34,11 +34,6 @@ press() {
   fail "$1 saved no $file; standard error: $(cat "$work/stderr")"
 }
 
-notes_of() {
-  "$sound_notes" "$work/sound.raw" |
-    awk -v p="$1" '$1 == "note" && $4 > p - 2 && $4 < p + 2 {n++} END {print n + 0}'
-}
-
 (cd "$work/game" && exec timeout 120 ./palominka) >"$work/stdout" 2>"$work/stderr" &
 game_pid=$!
 started+=("$game_pid")

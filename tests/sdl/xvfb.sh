@@ -88,3 +88,10 @@ expect_pixel() {
 settle() {
   sleep "${1:-0.3}"
 }
+
+# notes_of PITCH: how many notes of about PITCH Hz the speaker's recording
+# $work/sound.raw holds so far (read by the tool in $sound_notes).
+notes_of() {
+  "$sound_notes" "$work/sound.raw" |
+    awk -v p="$1" '$1 == "note" && $4 > p - 2 && $4 < p + 2 {n++} END {print n + 0}'
+}

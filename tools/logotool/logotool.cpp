@@ -3,9 +3,12 @@
 //
 //   logotool bmp <map.txt> <logo.bmp>        the bitmap of a text map
 //   logotool append <logo.bmp> <program>     appends the bitmap to a linked program
+//   logotool ensure <logo.bmp> <program>     appends it unless the program ends with it
+//                                            already (after an install that stripped it)
 //   logotool program <logo.bmp> <out> <n>    a stand-in program file for tests:
 //                                            n filler bytes, then the bitmap
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -73,6 +76,17 @@ int Append(const char* bmp_path, const char* program_path) {
   return 0;
 }
 
+int Ensure(const char* bmp_path, const char* program_path) {
+  std::vector<char> logo, program;
+  std::string error;
+  if (!ReadLogo(bmp_path, logo, error)) return Fail(error);
+  if (!ReadFile(program_path, program)) return Fail(std::string("cannot read ") + program_path);
+  const bool ends_with_logo = program.size() >= logo.size() &&
+                              std::equal(logo.begin(), logo.end(),
+                                         program.end() - static_cast<std::ptrdiff_t>(logo.size()));
+  return ends_with_logo ? 0 : Append(bmp_path, program_path);
+}
+
 int StandInProgram(const char* bmp_path, const char* out_path, const char* filler_text) {
   std::vector<char> logo;
   std::string error;
@@ -100,10 +114,12 @@ int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "bmp" && argc == 4) return MakeBmp(argv[2], argv[3]);
   if (command == "append" && argc == 4) return Append(argv[2], argv[3]);
+  if (command == "ensure" && argc == 4) return Ensure(argv[2], argv[3]);
   if (command == "program" && argc == 5) return StandInProgram(argv[2], argv[3], argv[4]);
   std::fprintf(stderr,
                "usage: logotool bmp <map.txt> <logo.bmp>\n"
                "       logotool append <logo.bmp> <program>\n"
+               "       logotool ensure <logo.bmp> <program>\n"
                "       logotool program <logo.bmp> <out> <filler bytes>\n");
   return 2;
 }

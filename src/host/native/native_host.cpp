@@ -2,6 +2,7 @@
 
 #include "host/posix/ending_signals.hpp"
 #include "host/posix/posix_clock.hpp"
+#include "host/posix/user_config_home.hpp"
 
 namespace host {
 
@@ -38,6 +39,10 @@ void NativeHost::Pump(std::vector<InputEvent>& events) {
   if (TakeEndRequest()) events.push_back(InputEvent::Quit());
   if (display_ != nullptr && display_->IsOpen()) display_->Pump(events);
   terminal_.Pump(events);
+}
+
+std::string NativeHost::UserConfigHome() {
+  return UserConfigHomeOfThisProcess();
 }
 
 bool NativeHost::HasMouse() {

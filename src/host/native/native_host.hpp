@@ -32,6 +32,7 @@ class NativeHost : public Host {
   std::string ProgramPath() override { return program_path_; }
   const std::vector<std::string>& Arguments() override { return arguments_; }
   Files& files() override { return files_; }
+  std::string UserConfigHome() override;
   void Finish(const ScreenView& last_text_screen, bool text_screen_used) override;
 
  private:

@@ -22,7 +22,7 @@ void AddChunk(std::string& png, const char* type, const std::string& data) {
                                               static_cast<uInt>(body.size()))));
 }
 
-// colour_type 3: indexed, 2: RGB. `rows` holds every row with its filter
+// colour_type 3: indexed, 2: RGB, 6: RGBA. `rows` holds every row with its filter
 // byte (0, none) in front.
 std::string Assemble(int width, int height, char colour_type, const std::string& palette,
                      const std::string& rows) {
@@ -75,6 +75,18 @@ std::string EncodeIndexed(int width, int height, const std::uint8_t* indexes,
     rows.append(reinterpret_cast<const char*>(indexes + static_cast<std::size_t>(y) * w), w);
   }
   return Assemble(width, height, '\x03', PaletteBytes(palette), rows);
+}
+
+std::string EncodeRgba(int width, int height, const std::uint8_t* rgba) {
+  const std::size_t row_bytes = static_cast<std::size_t>(width) * 4;
+  std::string rows;
+  rows.reserve((row_bytes + 1) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    rows += '\0';
+    rows.append(reinterpret_cast<const char*>(rgba + static_cast<std::size_t>(y) * row_bytes),
+                row_bytes);
+  }
+  return Assemble(width, height, '\x06', {}, rows);
 }
 
 std::string EncodeArgb(int width, int height, const std::uint32_t* argb) {

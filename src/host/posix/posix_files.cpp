@@ -124,6 +124,23 @@ int PosixFiles::FindSize(const std::string& path, std::uint64_t* size) {
   return dos_error::kNone;
 }
 
+bool PosixFiles::MayCreateIn(const std::string& directory) {
+  return ::access(directory.empty() ? "." : directory.c_str(), W_OK | X_OK) == 0;
+}
+
+int PosixFiles::MakeDirectories(const std::string& directory) {
+  // Each level from the top down; those already there are passed over.
+  for (std::size_t end = directory.find('/', 1);; end = directory.find('/', end + 1)) {
+    const std::string level = directory.substr(0, end);
+    if (!level.empty() && ::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST)
+      return DosErrorFromErrno(errno, true);
+    if (end == std::string::npos) break;
+  }
+  struct stat st {};
+  if (::stat(directory.c_str(), &st) != 0) return DosErrorFromErrno(errno, true);
+  return S_ISDIR(st.st_mode) ? dos_error::kNone : dos_error::kPathNotFound;
+}
+
 std::vector<std::string> PosixFiles::EntryNames(const std::string& directory) {
   std::vector<std::string> names;
   DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());

@@ -24,6 +24,8 @@ class PosixFiles : public Files {
   int Close(int handle) override;
   int Discard(int handle) override;
   int FindSize(const std::string& path, std::uint64_t* size) override;
+  bool MayCreateIn(const std::string& directory) override;
+  int MakeDirectories(const std::string& directory) override;
   std::vector<std::string> EntryNames(const std::string& directory) override;
 
  private:

@@ -22,6 +22,7 @@
 #include "host/posix/screenshot_files.hpp"
 #include "host/sdl/sdl_init.hpp"
 #include "host/sdl/sdl_keys.hpp"
+#include "host/sdl/window_icon.hpp"
 
 namespace host {
 namespace {
@@ -48,6 +49,16 @@ bool EnvSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
+// The installed icon's picture, for the window list and the title bar.
+void SetIcon(SDL_Window* window) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(kWindowIconRgba), kWindowIconSize, kWindowIconSize, 32,
+      kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 // How the picture reaches the screen. Normally it is scaled here, straight
 // into the window's own buffer (MIT-SHM on X), and only the part that changed
 // is sent: the picture changes a few times a second, often in one small place,
@@ -55,6 +66,7 @@ bool EnvSet(const char* name) {
 // When the window has more pixels than points (HiDPI), when its buffer is not
 // 32-bit, or when SDL_RENDER_DRIVER names a renderer, an SDL renderer scales
 // the picture instead (on the GPU when there is one).
+
 bool UseWindowSurface(SDL_Window* window) {
   int width = 0, height = 0, pixel_width = 0, pixel_height = 0;
   SDL_GetWindowSize(window, &width, &height);
@@ -349,6 +361,7 @@ bool SdlDisplay::Impl::OpenWindow() {
                              kFrameWidth * scale, kFrameHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
+  SetIcon(window_);
   use_surface_ = UseWindowSurface(window_);
   if (!use_surface_) {
     renderer_ = SDL_CreateRenderer(window_, -1, 0);

@@ -24,6 +24,16 @@ FaultyFiles& FaultyFiles::FailCloseAfterWriting(int error) {
   return *this;
 }
 
+FaultyFiles& FaultyFiles::RefuseCreatingFiles() {
+  refuse_creating_ = true;
+  return *this;
+}
+
+FaultyFiles& FaultyFiles::FailMakeDirectories(int error) {
+  make_directories_error_ = error;
+  return *this;
+}
+
 int FaultyFiles::Open(const std::string& path, Mode mode, int* handle) {
   opened_.push_back(path);
   const std::optional<int>& fault = mode == Mode::kRead ? open_read_error_ : open_create_error_;
@@ -82,6 +92,15 @@ int FaultyFiles::Discard(int handle) {
 
 int FaultyFiles::FindSize(const std::string& path, std::uint64_t* size) {
   return inner_.FindSize(path, size);
+}
+
+bool FaultyFiles::MayCreateIn(const std::string& directory) {
+  return !refuse_creating_ && inner_.MayCreateIn(directory);
+}
+
+int FaultyFiles::MakeDirectories(const std::string& directory) {
+  if (make_directories_error_) return *make_directories_error_;
+  return inner_.MakeDirectories(directory);
 }
 
 std::vector<std::string> FaultyFiles::EntryNames(const std::string& directory) {

@@ -26,6 +26,10 @@ class FaultyFiles : public host::Files {
   FaultyFiles& FailWriteAfter(std::size_t bytes, int error);
   // Closing a created file fails with `error`: it is discarded, the old file stays.
   FaultyFiles& FailCloseAfterWriting(int error);
+  // No directory is one the user may create files in, as for a player who
+  // cannot write the program's directory (root may write anywhere).
+  FaultyFiles& RefuseCreatingFiles();
+  FaultyFiles& FailMakeDirectories(int error);
 
   // Every path opened, in order, whatever the outcome.
   const std::vector<std::string>& opened() const { return opened_; }
@@ -37,6 +41,8 @@ class FaultyFiles : public host::Files {
   int Close(int handle) override;
   int Discard(int handle) override;
   int FindSize(const std::string& path, std::uint64_t* size) override;
+  bool MayCreateIn(const std::string& directory) override;
+  int MakeDirectories(const std::string& directory) override;
   std::vector<std::string> EntryNames(const std::string& directory) override;
 
  private:
@@ -51,6 +57,8 @@ class FaultyFiles : public host::Files {
   std::optional<Fault> read_fault_;
   std::optional<Fault> write_fault_;
   std::optional<int> close_error_;
+  bool refuse_creating_ = false;
+  std::optional<int> make_directories_error_;
   std::size_t bytes_read_ = 0;
   std::size_t bytes_written_ = 0;
   std::vector<int> writing_handles_;

@@ -60,6 +60,7 @@ struct SimHostOptions {
   host::TimeOfDay start_time{12, 0, 0, 0};
   std::int64_t time_limit_ms = 4 * 3600 * 1000;
   host::Files* files = nullptr;  // the real file system when null
+  std::string user_config_home;  // none unless a test names one
 };
 
 // Thrown when the program is still running at the time limit.
@@ -88,6 +89,7 @@ class SimHost : public host::Host {
   std::string ProgramPath() override { return options_.program_path; }
   const std::vector<std::string>& Arguments() override { return options_.arguments; }
   host::Files& files() override { return *files_; }
+  std::string UserConfigHome() override { return options_.user_config_home; }
 
   const std::vector<ToneEdge>& tones() const { return tones_; }
   const std::string& line_output() const { return line_output_; }
