@@ -18,29 +18,33 @@ class MemoryFiles : public host::Files {
  public:
   MemoryFiles(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
-  int Open(const std::string&, Mode mode, int* handle) override {
-    if (mode != Mode::kRead) return host::dos_error::kAccessDenied;
+  host::FileError Open(const std::string&, Mode mode, int* handle) override {
+    if (mode != Mode::kRead) return host::FileError::kAccessDenied;
     position_ = 0;
     *handle = 5;
-    return host::dos_error::kNone;
+    return host::FileError::kNone;
   }
-  int Read(int, void* buffer, std::size_t count, std::size_t* delivered) override {
+  host::FileError Read(int, void* buffer, std::size_t count, std::size_t* delivered) override {
     const std::size_t piece = 1 + position_ % 61;
     *delivered = std::min({count, piece, size_ - position_});
     if (*delivered > 0) std::memcpy(buffer, data_ + position_, *delivered);
     position_ += *delivered;
-    return host::dos_error::kNone;
+    return host::FileError::kNone;
   }
-  int Write(int, const void*, std::size_t) override { return host::dos_error::kAccessDenied; }
-  int Seek(int, std::uint64_t) override { return host::dos_error::kNone; }
-  int Close(int) override { return host::dos_error::kNone; }
-  int Discard(int) override { return host::dos_error::kNone; }
-  int FindSize(const std::string&, std::uint64_t* size) override {
+  host::FileError Write(int, const void*, std::size_t) override {
+    return host::FileError::kAccessDenied;
+  }
+  host::FileError Seek(int, std::uint64_t) override { return host::FileError::kNone; }
+  host::FileError Close(int) override { return host::FileError::kNone; }
+  host::FileError Discard(int) override { return host::FileError::kNone; }
+  host::FileError FindSize(const std::string&, std::uint64_t* size) override {
     *size = size_;
-    return host::dos_error::kNone;
+    return host::FileError::kNone;
   }
   bool MayCreateIn(const std::string&) override { return true; }
-  int MakeDirectories(const std::string&) override { return host::dos_error::kAccessDenied; }
+  host::FileError MakeDirectories(const std::string&) override {
+    return host::FileError::kAccessDenied;
+  }
   // A palom.dat listed in every directory, so that the name lookup is fuzzed too.
   std::vector<std::string> EntryNames(const std::string&) override { return {"PALOM.DAT"}; }
 

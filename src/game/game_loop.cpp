@@ -4,7 +4,6 @@
 #include "game/reels.hpp"
 #include "game/scoring.hpp"
 #include "input/input.hpp"
-#include "platform/machine.hpp"
 #include "platform/pc.hpp"
 #include "screen/game_screen.hpp"
 #include "startup/colour_schemes.hpp"
@@ -60,7 +59,7 @@ void ProgramMain() {
   ZeroFillGlobals();
   ToolkitStartup();
   // Closing the window or Ctrl+C leave the program the way ESC does.
-  pc::CurrentMachine().SetQuitHandler([] { QuitProgram(); });
+  pc::SetQuitHandler(&QuitProgram);
   FindProgramDir();
   g.mousePresent = DetectMouse();
   g.clickPending = false;

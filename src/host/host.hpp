@@ -1,7 +1,25 @@
 #pragma once
 // The one narrow interface between the PC machine model (platform/) and the
 // modern world. A host provides time, input, a screen, a speaker, files and the
-// facts about the running program; it never decides anything about the game.
+// facts about the running program, in the modern world's terms: is there a
+// display, which key went down, why a file operation failed. Everything DOS-
+// or PC-like (driver numbers, scan codes, DOS error numbers) is the platform's.
+//
+// The contract for every host:
+// - Threads. The machine calls every method on one thread, the program's (the
+//   thread that runs pc::RunProgram), one call at a time. A host may run
+//   threads of its own (a window, an audio device); guarding what they share
+//   with the program's calls is the host's business.
+// - Blocking. SleepUntil and WaitForEvent are the only calls that wait, and the
+//   program waits nowhere else: a host on a single-threaded event loop (a
+//   browser page) gives control back to its loop in those two and nowhere
+//   else. Every other call returns promptly; Pump and NowMs are called
+//   thousands of times a second and must be cheap.
+// - Lifetimes. Arguments are valid for the duration of the call unless a
+//   method says otherwise; a host copies what it keeps.
+// - Declining. A host may have no display (HasDisplay false, OpenGraphics
+//   false), no mouse, no sound (Tone ignored), may decline a present (false:
+//   it is offered again), and may fail file operations (a FileError).
 
 #include <array>
 #include <cstdint>
@@ -93,6 +111,7 @@ struct InputEvent {
   static InputEvent Quit() { return {Kind::kQuit, {}, 0, false, 0}; }
 };
 
+// What the program's screen shows at the moment.
 struct ScreenView {
   enum class Mode { kText, kGraphics };
   Mode mode = Mode::kText;
@@ -114,49 +133,91 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // --- time: a monotonic clock in milliseconds ---
+  // ---- time ----
+
+  // Milliseconds on a monotonic clock (any origin; never goes back).
   virtual std::int64_t NowMs() = 0;
-  // Returns at the absolute time `deadline_ms` (at once when it has passed).
+  // Blocks until NowMs() >= deadline_ms; returns at once when it has passed.
+  // Never returns early, program time is exact because of it, with one
+  // exception: a request to end the program (a signal) that the next Pump
+  // hands over as kQuit, after which the time no longer matters. A host may
+  // gather input meanwhile; it is handed over at the next Pump.
   virtual void SleepUntil(std::int64_t deadline_ms) = 0;
-  // Blocks until an input event may be pending or `max_ms` have passed.
+  // Blocks until input may be pending or `max_ms` (>= 0) have passed, whichever
+  // comes first. Returning early for nothing is allowed (the machine pumps and
+  // asks again); sleeping past input that arrived is not.
   virtual void WaitForEvent(int max_ms) = 0;
+  // The local time of day, for seeding the random generator as DOS did.
   virtual TimeOfDay LocalTime() = 0;
 
-  // --- input ---
-  // Appends every event that arrived since the last call.
+  // ---- input ----
+
+  // Appends (never clears) the events that arrived since the last call, in
+  // the order they happened. Never blocks. Keys are reported going down and
+  // repeating, never released; text after the key that typed it; a button
+  // change as the whole new state of the buttons; kQuit once per request (the
+  // machine then ends the program the orderly way and calls Finish).
   virtual void Pump(std::vector<InputEvent>& events) = 0;
+  // Whether there is a pointing device with buttons. Asked when the program
+  // resets the mouse driver.
   virtual bool HasMouse() = 0;
 
-  // --- screen ---
-  // The graphics driver number that a display would be detected as (9 for
-  // VGA), or 0 when there is no display to draw on.
-  virtual int DetectDisplay() = 0;
+  // ---- screen ----
+
+  // Whether there is a display to draw graphics on. Asked when the program
+  // detects its graphics adapter; opens nothing.
+  virtual bool HasDisplay() = 0;
+  // The program enters graphics mode. False when it cannot after all (the
+  // program then reports that graphics failed). A window may open now or at
+  // the first Present.
   virtual bool OpenGraphics() = 0;
+  // The program has left graphics mode (back to text). The window may stay.
   virtual void CloseGraphics() = 0;
-  // Shows `screen`. A host may decline (too soon after the last present); it
-  // returns false then and is asked again at the next pump.
+  // Shows `screen`. Its pointers stay valid until Finish has returned, but
+  // what they point at changes as soon as Present returns: a host that draws
+  // later (on a thread of its own, at the next frame) copies it here. A host
+  // shows at most one picture per display refresh and may decline, returning
+  // false (too soon after the last one); the machine offers it again at its
+  // next pump while it is still unshown. Never waits for a refresh.
   virtual bool Present(const ScreenView& screen) = 0;
-  // Plain line output (code page 437 bytes, '\n' ends a line) written while
-  // nothing full-screen has happened yet.
+  // Plain line output (code page 437 bytes, '\n' ends a line), written while
+  // the program has not taken the whole screen yet (help, notices).
   virtual void WriteLineOutput(std::string_view cp437_bytes) = 0;
-  // A run-time error report; plain ASCII.
+  // A run-time error report, plain ASCII; it must still be readable after the
+  // program has ended (standard error, the page's console).
   virtual void WriteErrorOutput(std::string_view text) = 0;
 
-  // --- speaker: tone edges stamped with program time; 0 Hz is silence ---
+  // ---- speaker ----
+
+  // A speaker edge: from program time `at_ms` on, a square wave of
+  // `frequency_hz`, or silence for 0. `at_ms` never decreases from one call
+  // to the next; a host plays each edge a fixed latency after its program
+  // time, so that tones last exactly as long as the program made them. Never
+  // blocks; a host without sound ignores it.
   virtual void Tone(std::int64_t at_ms, int frequency_hz) = 0;
 
-  // --- the program ---
+  // ---- the program ----
+
+  // The full path of the program file, whose end holds the logo (read
+  // through files()); empty when there is none to read.
   virtual std::string ProgramPath() = 0;
-  // The command-line arguments; the list lives as long as the host.
+  // The command-line arguments, without the program's name; the list lives as
+  // long as the host.
   virtual const std::vector<std::string>& Arguments() = 0;
+  // The file services; valid as long as the host. Calls may block as briefly
+  // as a local disk does; a host without a file system serves them from
+  // memory or its own storage, synchronously.
   virtual Files& files() = 0;
   // The directory where the user's programs keep their settings (on Linux
   // $XDG_CONFIG_HOME, else ~/.config), without a trailing '/'; empty when the
   // system names none. It need not exist yet.
   virtual std::string UserConfigHome() = 0;
 
-  // Called once when the program has ended, with the last text screen it drew
-  // (`text_screen_used` false when it never went full-screen in text mode).
+  // Called once when the program has ended (after CloseGraphics when it was
+  // in graphics mode), with the last text screen it drew, as DOS leaves it
+  // behind (`text_screen_used` false when it never took the whole screen in
+  // text mode). The host closes its window, restores its terminal and may
+  // leave that screen as lines. No call follows.
   virtual void Finish(const ScreenView& last_text_screen, bool text_screen_used) {
     (void)last_text_screen;
     (void)text_screen_used;

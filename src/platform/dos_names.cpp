@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/files.hpp"
+#include "platform/dos_files.hpp"
 #include "platform/pc.hpp"
 
 namespace pc {

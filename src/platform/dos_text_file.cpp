@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/files.hpp"
+#include "platform/dos_files.hpp"
 #include "platform/dos_names.hpp"
 #include "platform/pc.hpp"
 
@@ -36,10 +36,11 @@ int PeekByte(TextFile& file) {
     if (file.data_ended) return kNoByte;
     std::size_t delivered = 0;
     const std::size_t wanted = std::min(file.buffer.size(), kMaxTextFileBytes - file.bytes_read);
-    const int error = wanted == 0
-                          ? host::dos_error::kNone
-                          : Files().Read(file.handle, file.buffer.data(), wanted, &delivered);
-    if (error != host::dos_error::kNone) FailReading(file, error);
+    const int error =
+        wanted == 0
+            ? dos_error::kNone
+            : DosErrorNumber(Files().Read(file.handle, file.buffer.data(), wanted, &delivered));
+    if (error != dos_error::kNone) FailReading(file, error);
     file.buffer_position = 0;
     file.buffer_length = delivered;
     file.bytes_read += delivered;
@@ -53,8 +54,9 @@ int PeekByte(TextFile& file) {
 
 void WriteUnwritten(TextFile& file) {
   if (file.unwritten.empty()) return;
-  const int error = Files().Write(file.handle, file.unwritten.data(), file.unwritten.size());
-  if (error != host::dos_error::kNone) FailWriting(file, error);
+  const int error =
+      DosErrorNumber(Files().Write(file.handle, file.unwritten.data(), file.unwritten.size()));
+  if (error != dos_error::kNone) FailWriting(file, error);
   file.unwritten.clear();
 }
 
@@ -63,7 +65,7 @@ void WriteUnwritten(TextFile& file) {
 int OpenTextFile(TextFile& file, const std::string& path) {
   file = TextFile{};
   file.path = path;
-  return Files().Open(FindDosPath(path), host::Files::Mode::kRead, &file.handle);
+  return DosErrorNumber(Files().Open(FindDosPath(path), host::Files::Mode::kRead, &file.handle));
 }
 
 std::string ReadTextLine(TextFile& file) {
@@ -90,8 +92,9 @@ void CreateTextFile(TextFile& file, const std::string& path) {
   file.path = path;
   file.created = true;
   // The entry `path` names, in whatever case it has, is the one replaced.
-  const int error = Files().Open(FindDosPath(path), host::Files::Mode::kCreate, &file.handle);
-  if (error != host::dos_error::kNone) {
+  const int error =
+      DosErrorNumber(Files().Open(FindDosPath(path), host::Files::Mode::kCreate, &file.handle));
+  if (error != dos_error::kNone) {
     file.handle = -1;
     FailWriting(file, error);
   }
@@ -105,9 +108,9 @@ void WriteTextLine(TextFile& file, std::string_view line) {
 
 void CloseTextFile(TextFile& file) {
   if (file.created) WriteUnwritten(file);
-  const int error = Files().Close(file.handle);
+  const int error = DosErrorNumber(Files().Close(file.handle));
   file.handle = -1;
-  if (error != host::dos_error::kNone) RunError(error, file.path);
+  if (error != dos_error::kNone) RunError(error, file.path);
 }
 
 }  // namespace pc

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "host/host.hpp"
+#include "base/text_cell.hpp"
 
 namespace pc {
 
-inline constexpr int kScreenWidth = host::kFrameWidth;
-inline constexpr int kScreenHeight = host::kFrameHeight;
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
 
 // Eight rows of an 8 x 8 fill cell, top row first, bit 7 the leftmost pixel.
 using FillPattern = std::array<std::uint8_t, 8>;

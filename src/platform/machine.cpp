@@ -2,6 +2,9 @@
 
 #include <cassert>
 
+static_assert(pc::kScreenWidth == host::kFrameWidth && pc::kScreenHeight == host::kFrameHeight,
+              "the machine hands its frame to the host as it is");
+
 namespace pc {
 namespace {
 

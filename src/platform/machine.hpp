@@ -20,6 +20,9 @@ namespace pc {
 // What a machine can be told to do differently, for tests.
 struct MachineOptions {
   bool driver_registration_fails = false;
+  // The graphics driver that detection reports when the host has a display:
+  // 9, the VGA, as on every machine the program meets today.
+  int display_driver = 9;
 };
 
 // Unwinds the program to RunProgram when it ends; nothing else catches it.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/dos_files.hpp"
 #include "platform/dos_names.hpp"
 #include "platform/machine.hpp"
 
@@ -36,19 +37,19 @@ std::int16_t HighestMode(int driver) {
 
 const char* DosErrorText(int code) {
   switch (code) {
-    case host::dos_error::kFileNotFound:
+    case dos_error::kFileNotFound:
       return "File not found";
-    case host::dos_error::kPathNotFound:
+    case dos_error::kPathNotFound:
       return "Path not found";
-    case host::dos_error::kTooManyOpenFiles:
+    case dos_error::kTooManyOpenFiles:
       return "Too many open files";
-    case host::dos_error::kAccessDenied:
+    case dos_error::kAccessDenied:
       return "File access denied";
-    case host::dos_error::kInvalidHandle:
+    case dos_error::kInvalidHandle:
       return "Invalid file handle";
-    case host::dos_error::kDiskReadError:
+    case dos_error::kDiskReadError:
       return "Disk read error";
-    case host::dos_error::kDiskWriteError:
+    case dos_error::kDiskWriteError:
       return "Disk write error";
     default:
       return "I/O error";
@@ -75,7 +76,7 @@ int RegisterBGIdriver() {
 }
 
 void DetectGraph(std::int16_t& driver, std::int16_t& mode) {
-  const int detected = M().host().DetectDisplay();
+  const int detected = M().host().HasDisplay() ? M().options().display_driver : 0;
   if (detected < 1 || detected > 10) {
     driver = kGraphNotDetected;
     mode = 0;
@@ -246,6 +247,10 @@ void ExitProgram(int code) {
   M().Exit(code);
 }
 
+void SetQuitHandler(void (*handler)()) {
+  M().SetQuitHandler(handler);
+}
+
 void RunError(int dos_error, std::string_view file_name) {
   char text[96];
   std::snprintf(text, sizeof text, "Runtime error %d: %s: ", dos_error, DosErrorText(dos_error));
@@ -261,15 +266,15 @@ host::Files& Files() {
 }
 
 int FindFileSize(const std::string& path, std::uint64_t* size) {
-  return M().host().files().FindSize(FindDosPath(path), size);
+  return DosErrorNumber(Files().FindSize(FindDosPath(path), size));
 }
 
 bool MayCreateFilesIn(const std::string& directory) {
-  return M().host().files().MayCreateIn(directory);
+  return Files().MayCreateIn(directory);
 }
 
 int MakeDirectories(const std::string& directory) {
-  return M().host().files().MakeDirectories(directory);
+  return DosErrorNumber(Files().MakeDirectories(directory));
 }
 
 std::string UserConfigHome() {

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "host/files.hpp"
 #include "platform/graphics_adapter.hpp"
 
 namespace pc {
@@ -62,14 +61,28 @@ int RandomBelow(int n);
 void ReseedFromClock();
 
 // ---- the program and DOS ----
+// DOS error numbers; they are also the exit codes of a run-time error.
+namespace dos_error {
+inline constexpr int kNone = 0;
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kInvalidHandle = 6;
+inline constexpr int kDiskReadError = 100;
+inline constexpr int kDiskWriteError = 101;
+}  // namespace dos_error
+
 std::string ProgramPath();
 int ArgumentCount();
 std::string Argument(int index);  // 1-based
 [[noreturn]] void ExitProgram(int code);
+// What a quit request from outside (the window closed, Ctrl+C, a signal) runs
+// before the program ends with code 0, as DOS's Ctrl+Break handler would.
+void SetQuitHandler(void (*handler)());
 // The run-time error report for a failed file operation; ends the program with
 // the DOS error number as exit code.
 [[noreturn]] void RunError(int dos_error, std::string_view file_name);
-host::Files& Files();
 // Directory search (all attributes) for the size of a file.
 int FindFileSize(const std::string& path, std::uint64_t* size);
 // Whether the player may create files in `directory` ("" the current one).

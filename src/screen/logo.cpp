@@ -16,7 +16,7 @@ constexpr int kFirstPaintedColumn = 2;
 constexpr int kLastColumn = 132;
 
 void FailOnError(int dos_error, const std::string& path) {
-  if (dos_error != host::dos_error::kNone) pc::RunError(dos_error, path);
+  if (dos_error != pc::dos_error::kNone) pc::RunError(dos_error, path);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "game/game_state.hpp"
 #include "game/scoring.hpp"
-#include "host/files.hpp"
 #include "platform/dos_text_file.hpp"
 #include "platform/pc.hpp"
 #include "startup/config_location.hpp"
@@ -49,7 +48,7 @@ void FindProgramDir() {
 void LoadConfig() {
   g.spinDelayMs = kDefaultSpinDelayMs;
   pc::TextFile file;
-  if (pc::OpenTextFile(file, ConfigDir() + kConfigFileName) != host::dos_error::kNone) return;
+  if (pc::OpenTextFile(file, ConfigDir() + kConfigFileName) != pc::dos_error::kNone) return;
   auto& names = PrizeLadder.names;
   auto& thresholds = PrizeLadder.thresholds;
   for (int i = 1; i <= kPrizes; ++i) {

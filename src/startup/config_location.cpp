@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "host/files.hpp"
 #include "platform/pc.hpp"
 #include "startup/config.hpp"
 
@@ -14,7 +13,7 @@ constexpr const char* kPlayerConfigFolder = "/palominka/";
 // The directory search of the DOS file services, so a PALOM.DAT counts too.
 bool HoldsConfigFile(const std::string& dir) {
   std::uint64_t size = 0;
-  return pc::FindFileSize(dir + kConfigFileName, &size) == host::dos_error::kNone;
+  return pc::FindFileSize(dir + kConfigFileName, &size) == pc::dos_error::kNone;
 }
 
 }  // namespace
@@ -32,7 +31,7 @@ std::string ConfigDirForWriting(const char* file_name) {
   const std::string dir = ConfigDir();
   if (dir == programDir) return dir;
   const int error = pc::MakeDirectories(dir);
-  if (error != host::dos_error::kNone) pc::RunError(error, dir + file_name);
+  if (error != pc::dos_error::kNone) pc::RunError(error, dir + file_name);
   return dir;
 }
 

@@ -253,13 +253,14 @@ TEST(Guide, EveryOptionDoesWhatItSaysAndTheHelpNamesNoOther) {
        }},
   };
   std::vector<std::string> in_guide;
-  for (const auto& row : TableRows(Section("## Options"))) {
-    SCOPED_TRACE(row[0]);
-    in_guide.push_back(row[0]);
-    const auto check = checks.find(row[0]);
-    ASSERT_NE(check, checks.end()) << "the guide names an option this test does not know";
-    EXPECT_TRUE(check->second()) << row[1];
-  }
+  for (const auto& row : TableRows(Section("## Options")))
+    for (const std::string& name : Names(row[0])) {
+      SCOPED_TRACE(name);
+      in_guide.push_back(name);
+      const auto check = checks.find(name);
+      ASSERT_NE(check, checks.end()) << "the guide names an option this test does not know";
+      EXPECT_TRUE(check->second()) << row[1];
+    }
   sim::SimOptions help;
   help.arguments = {"/h"};
   std::istringstream lines(testing_support::RunGame(std::move(help)).line_output);

@@ -46,8 +46,10 @@ extra=$(cd "$root" && find . -type f ! -path './share/doc/palominka/*' | sed 's|
   comm -23 - <(printf '%s\n' "${expected[@]}" | sort))
 [ -z "$extra" ] || fail "files installed that nobody asked for: $extra"
 for size in 16 256; do
-  identify -format '%w x %h' "$root/share/icons/hicolor/${size}x${size}/apps/$id.png" |
-    grep -qx "$size x $size" || fail "the ${size}x${size} icon has another size"
+  icon=$root/share/icons/hicolor/${size}x${size}/apps/$id.png
+  identify -format '%w x %h' "$icon" | grep -qx "$size x $size" || fail "the ${size}x${size} icon has another size"
+  # The reel's white face, its frame, the hearts and the transparent margin.
+  [ "$(convert "$icon" -format %k info:)" -ge 4 ] || fail "the ${size}x${size} icon is nearly blank"
 done
 
 echo "== desktop entry, metainfo and manual page are valid"

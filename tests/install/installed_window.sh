@@ -7,12 +7,8 @@
 start_installed() {
   require_x_tools
   start_xvfb 1400x1100
-  (cd "$work" && exec timeout 60 "$1" /u /s) >"$work/stdout" 2>"$work/stderr" &
-  game_pid=$!
-  started+=("$game_pid")
-  wid=$(wait_for_window Palominka)
-  window_geometry "$wid"
-  settle 0.8
+  start_in_window "$work" "$1" /u /s
+  settle
 }
 
 # expect_first_wait_screen EXPECTED_PPM: the window shows that screen, the logo

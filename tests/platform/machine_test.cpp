@@ -114,7 +114,7 @@ TEST(Machine, RunErrorReportsOnStandardErrorWithTheDosNumber) {
 
 TEST(Machine, GraphicsFailsToStartWithoutADisplay) {
   sim::SimOptions options;
-  options.display_driver = 0;
+  options.display = false;
   const sim::SimResult result = RunOnMachine(
       [] {
         std::int16_t driver = pc::kDetect, mode = 0;

@@ -213,44 +213,49 @@ TEST(DrawLogo, ReplacedTrailerChangesThePictureAndNothingElse) {
 class ProgramFileOnly : public host::Files {
  public:
   std::string path, content;
-  std::uint64_t listed_size = 0;     // what the directory search reports
-  std::map<std::string, int> fails;  // operation -> DOS error
+  std::uint64_t listed_size = 0;                 // what the directory search reports
+  std::map<std::string, host::FileError> fails;  // operation -> its failure
 
-  int Open(const std::string& p, Mode, int* handle) override {
-    if (p != path) return host::dos_error::kFileNotFound;
+  host::FileError Open(const std::string& p, Mode, int* handle) override {
+    if (p != path) return host::FileError::kNotFound;
     *handle = 1;
     position_ = 0;
     return Failure("open");
   }
-  int Read(int, void* buffer, std::size_t count, std::size_t* delivered) override {
+  host::FileError Read(int, void* buffer, std::size_t count, std::size_t* delivered) override {
     *delivered = 0;
-    if (int error = Failure("read")) return error;
+    if (const host::FileError error = Failure("read"); error != host::FileError::kNone)
+      return error;
     const std::size_t from = std::min<std::size_t>(position_, content.size());
     *delivered = std::min(count, content.size() - from);
     std::copy_n(content.data() + from, *delivered, static_cast<char*>(buffer));
-    return 0;
+    return host::FileError::kNone;
   }
-  int Write(int, const void*, std::size_t) override { return host::dos_error::kAccessDenied; }
-  int Seek(int, std::uint64_t at) override {
+  host::FileError Write(int, const void*, std::size_t) override {
+    return host::FileError::kAccessDenied;
+  }
+  host::FileError Seek(int, std::uint64_t at) override {
     position_ = at;
     return Failure("seek");
   }
-  int Close(int) override { return Failure("close"); }
-  int Discard(int) override { return host::dos_error::kNone; }
-  int FindSize(const std::string& p, std::uint64_t* size) override {
-    if (p != path) return host::dos_error::kFileNotFound;
+  host::FileError Close(int) override { return Failure("close"); }
+  host::FileError Discard(int) override { return host::FileError::kNone; }
+  host::FileError FindSize(const std::string& p, std::uint64_t* size) override {
+    if (p != path) return host::FileError::kNotFound;
     *size = listed_size;
     return Failure("find");
   }
   bool MayCreateIn(const std::string&) override { return false; }
-  int MakeDirectories(const std::string&) override { return host::dos_error::kAccessDenied; }
+  host::FileError MakeDirectories(const std::string&) override {
+    return host::FileError::kAccessDenied;
+  }
   // A directory that cannot be listed: names are taken as they are given.
   std::vector<std::string> EntryNames(const std::string&) override { return {}; }
 
  private:
-  int Failure(const std::string& operation) const {
+  host::FileError Failure(const std::string& operation) const {
     const auto it = fails.find(operation);
-    return it == fails.end() ? 0 : it->second;
+    return it == fails.end() ? host::FileError::kNone : it->second;
   }
   std::uint64_t position_ = 0;
 };
@@ -265,16 +270,17 @@ sim::SimOptions Serving(ProgramFileOnly& files) {
 TEST(DrawLogo, FileErrorsEndTheProgramWithTheirNumberAndDrawNothing) {
   struct {
     const char* operation;
-    int error;
+    host::FileError failure;
+    int error;  // the DOS error number it ends with
   } const cases[] = {
-      {"open", host::dos_error::kAccessDenied},   {"find", host::dos_error::kPathNotFound},
-      {"seek", host::dos_error::kDiskReadError},  {"read", host::dos_error::kDiskReadError},
-      {"close", host::dos_error::kInvalidHandle}, {"missing", host::dos_error::kFileNotFound}};
+      {"open", host::FileError::kAccessDenied, 5}, {"find", host::FileError::kNoSuchDirectory, 3},
+      {"seek", host::FileError::kReadError, 100},  {"read", host::FileError::kReadError, 100},
+      {"close", host::FileError::kBadHandle, 6},   {"missing", host::FileError::kNotFound, 2}};
   for (const auto& c : cases) {
     ProgramFileOnly files;
     files.content = TellTaleBitmap(1);
     files.listed_size = files.content.size();
-    if (std::string(c.operation) != "missing") files.fails[c.operation] = c.error;
+    if (std::string(c.operation) != "missing") files.fails[c.operation] = c.failure;
     sim::SimOptions options = Serving(files);
     if (std::string(c.operation) == "missing") options.program_path = "/game/gone";
     const sim::SimResult result = DrawnLogo(std::move(options));

@@ -23,12 +23,7 @@ export SDL_DISKAUDIOFILE="$work/sound.raw"
 # start_game ARGS...: the program in its window; sets game_pid and wid.
 start_game() {
   rm -f "$work/sound.raw"
-  (cd "$work/game" && exec timeout 120 ./palominka "$@") >"$work/stdout" 2>"$work/stderr" &
-  game_pid=$!
-  started+=("$game_pid")
-  wid=$(wait_for_window Palominka)
-  window_geometry "$wid"
-  settle 0.5
+  start_in_window "$work/game" ./palominka "$@"
 }
 
 # end_game: waits for the program to end by itself; checks exit code 0 and

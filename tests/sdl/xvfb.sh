@@ -57,6 +57,19 @@ wait_for_window() {
   echo "$id"
 }
 
+# start_in_window DIR PROGRAM ARGS...: PROGRAM started in DIR, its output in
+# $work/stdout and $work/stderr; sets game_pid, wid and the window's geometry.
+start_in_window() {
+  local dir=$1 program=$2
+  shift 2
+  (cd "$dir" && exec timeout 120 "$program" "$@") >"$work/stdout" 2>"$work/stderr" &
+  game_pid=$!
+  started+=("$game_pid")
+  wid=$(wait_for_window Palominka)
+  window_geometry "$wid"
+  settle 0.5
+}
+
 # window_geometry ID: sets win_x win_y win_w win_h.
 window_geometry() {
   local info

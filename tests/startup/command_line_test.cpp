@@ -25,7 +25,7 @@ using testing_support::RunGame;
 using testing_support::RunOnMachine;
 using testing_support::TempDir;
 
-namespace dos_error = host::dos_error;
+namespace dos_error = pc::dos_error;
 
 // A notice line: its text, blanks up to 72 characters, a line end.
 std::string NoticeLine(std::string text) {
@@ -207,7 +207,9 @@ struct FileErrorCase {
 const FileErrorCase kFileErrorCases[] = {
     {"create_refused",
      {"/d"},
-     [](const TempDir&, sim::FaultyFiles& f) { f.FailOpen(host::Files::Mode::kCreate, 5); },
+     [](const TempDir&, sim::FaultyFiles& f) {
+       f.FailOpen(host::Files::Mode::kCreate, host::FileError::kAccessDenied);
+     },
      5,
      "File access denied"},
     {"palom_dat_is_a_directory",
@@ -220,22 +222,24 @@ const FileErrorCase kFileErrorCases[] = {
      "File access denied"},
     {"disk_full_while_writing",
      {"/d"},
-     [](const TempDir&, sim::FaultyFiles& f) { f.FailWriteAfter(40, 101); },
+     [](const TempDir&, sim::FaultyFiles& f) { f.FailWriteAfter(40, host::FileError::kDiskFull); },
      101,
      "Disk write error"},
     {"disk_full_at_close",
      {"/d"},
-     [](const TempDir&, sim::FaultyFiles& f) { f.FailCloseAfterWriting(101); },
+     [](const TempDir&, sim::FaultyFiles& f) {
+       f.FailCloseAfterWriting(host::FileError::kDiskFull);
+     },
      101,
      "Disk write error"},
     {"read_error_after_open",
      {"/u"},
-     [](const TempDir&, sim::FaultyFiles& f) { f.FailReadAfter(5, 100); },
+     [](const TempDir&, sim::FaultyFiles& f) { f.FailReadAfter(5, host::FileError::kReadError); },
      100,
      "Disk read error"},
     {"read_error_at_once",
      {"/u"},
-     [](const TempDir&, sim::FaultyFiles& f) { f.FailReadAfter(0, 100); },
+     [](const TempDir&, sim::FaultyFiles& f) { f.FailReadAfter(0, host::FileError::kReadError); },
      100,
      "Disk read error"},
 };

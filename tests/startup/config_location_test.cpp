@@ -115,12 +115,14 @@ TEST(ConfigLocation, WithNoPlaceOfThePlayersOwnTheProgramsDirectoryStays) {
 
 TEST(ConfigLocation, AFolderThatCannotBeMadeIsARunTimeError) {
   struct Case {
+    host::FileError failure;
     int error;
     const char* text;
   };
-  for (const Case& c : {Case{5, "File access denied"}, Case{3, "Path not found"}}) {
+  for (const Case& c : {Case{host::FileError::kAccessDenied, 5, "File access denied"},
+                        Case{host::FileError::kNoSuchDirectory, 3, "Path not found"}}) {
     Install install;
-    install.files.FailMakeDirectories(c.error);
+    install.files.FailMakeDirectories(c.failure);
     const sim::SimResult result = RunGame(install.Options({"/d"}));
     EXPECT_EQ(result.exit_code, c.error);
     EXPECT_EQ(result.error_output, "Runtime error " + std::to_string(c.error) + ": " + c.text +

@@ -113,7 +113,7 @@ TEST(DefaultFileReplacement, RewritesAWritableFileInAReadOnlyDirectory) {
         [&] {
           host::PosixFiles real;
           sim::FaultyFiles files(real);
-          if (c.disk_fills) files.FailWriteAfter(40, host::dos_error::kDiskWriteError);
+          if (c.disk_fills) files.FailWriteAfter(40, host::FileError::kDiskFull);
           return WriteDefaultFile(dir, &files);
         },
         true);

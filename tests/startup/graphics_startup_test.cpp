@@ -34,7 +34,7 @@ TEST(StartGraphics, LoadsTheDetectedDriversScheme) {
   for (const Case& c : {Case{9, 15}, Case{7, 1}, Case{2, 0}}) {
     sim::SimOptions options;
     options.arguments = {"/u"};
-    options.display_driver = c.driver;
+    options.machine.display_driver = c.driver;
     options.script.Key(1000, 27);
     const sim::SimResult result = RunGame(std::move(options));
     EXPECT_EQ(result.exit_code, 0);
@@ -44,7 +44,7 @@ TEST(StartGraphics, LoadsTheDetectedDriversScheme) {
 
 struct FailureCase {
   const char* name;
-  int display_driver;
+  bool display;
   bool registration_fails;
 };
 
@@ -53,7 +53,7 @@ class GraphicsFailure : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(GraphicsFailure, ShowsTheMessageAndWaitsForAKey) {
   sim::SimOptions options;
   options.arguments = {"/u"};
-  options.display_driver = GetParam().display_driver;
+  options.display = GetParam().display;
   options.machine.driver_registration_fails = GetParam().registration_fails;
   options.script.Press(1000, host::Key::kF4)
       .Press(1100, host::Key::kUp)
@@ -71,14 +71,14 @@ TEST_P(GraphicsFailure, ShowsTheMessageAndWaitsForAKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, GraphicsFailure,
-                         ::testing::Values(FailureCase{"no_display", 0, false},
-                                           FailureCase{"registration", 9, true}),
+                         ::testing::Values(FailureCase{"no_display", false, false},
+                                           FailureCase{"registration", true, true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StartGraphics, EscInTheFailureWaitEndsWithTheBanner) {
   sim::SimOptions options;
   options.arguments = {"/u"};
-  options.display_driver = 0;
+  options.display = false;
   options.script.Key(1000, 27);
   const sim::SimResult result = RunGame(std::move(options));
   EXPECT_EQ(result.exit_code, 0);

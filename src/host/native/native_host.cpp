@@ -49,8 +49,8 @@ bool NativeHost::HasMouse() {
   return WindowAvailable() ? display_->HasMouse() : terminal_.HasMouse();
 }
 
-int NativeHost::DetectDisplay() {
-  return WindowAvailable() ? 9 : 0;
+bool NativeHost::HasDisplay() {
+  return WindowAvailable();
 }
 
 bool NativeHost::OpenGraphics() {

@@ -22,7 +22,7 @@ class NativeHost : public Host {
   TimeOfDay LocalTime() override;
   void Pump(std::vector<InputEvent>& events) override;
   bool HasMouse() override;
-  int DetectDisplay() override;
+  bool HasDisplay() override;
   bool OpenGraphics() override;
   void CloseGraphics() override {}
   bool Present(const ScreenView& screen) override;

@@ -11,30 +11,34 @@
 
 namespace host {
 
-int DosErrorFromErrno(int error_number, bool writing) {
+FileError FileErrorFromErrno(int error_number, bool writing) {
   switch (error_number) {
     case 0:
-      return dos_error::kNone;
+      return FileError::kNone;
     case ENOENT:
-      return dos_error::kFileNotFound;
+      return FileError::kNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      return dos_error::kPathNotFound;
+      return FileError::kNoSuchDirectory;
     case EMFILE:
     case ENFILE:
-      return dos_error::kTooManyOpenFiles;
+      return FileError::kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case EEXIST:
     case ETXTBSY:
-      return dos_error::kAccessDenied;
+      return FileError::kAccessDenied;
     case EBADF:
-      return dos_error::kInvalidHandle;
-    default:  // EIO, ENOSPC, EDQUOT, EFBIG, ...
-      return writing ? dos_error::kDiskWriteError : dos_error::kDiskReadError;
+      return FileError::kBadHandle;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return writing ? FileError::kDiskFull : FileError::kReadError;
+    default:  // EIO and the rest
+      return writing ? FileError::kWriteError : FileError::kReadError;
   }
 }
 
@@ -43,102 +47,102 @@ PosixFiles::~PosixFiles() {
     if (file.fd >= 0) ::close(file.fd);
 }
 
-int PosixFiles::Open(const std::string& path, Mode mode, int* handle) {
+FileError PosixFiles::Open(const std::string& path, Mode mode, int* handle) {
   OpenFile file;
   if (mode == Mode::kCreate) {
     file.replacement = std::make_unique<FileReplacement>();
     if (const int error = file.replacement->Begin(path); error != 0)
-      return DosErrorFromErrno(error, true);
+      return FileErrorFromErrno(error, true);
   } else {
     // Without blocking: opening a pipe or a device may wait for ever, and
     // only a regular file is read.
     file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file.fd < 0) return DosErrorFromErrno(errno, false);
+    if (file.fd < 0) return FileErrorFromErrno(errno, false);
     struct stat st {};
     const bool known = ::fstat(file.fd, &st) == 0;
     if (!known || !S_ISREG(st.st_mode)) {
       ::close(file.fd);
       // DOS opens no directories as files; anything else is no file at all.
-      return known && S_ISDIR(st.st_mode) ? dos_error::kAccessDenied : dos_error::kFileNotFound;
+      return known && S_ISDIR(st.st_mode) ? FileError::kAccessDenied : FileError::kNotFound;
     }
     (void)::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
   }
   *handle = next_handle_++;
   descriptors_[*handle] = std::move(file);
-  return dos_error::kNone;
+  return FileError::kNone;
 }
 
-int PosixFiles::Read(int handle, void* buffer, std::size_t count, std::size_t* delivered) {
+FileError PosixFiles::Read(int handle, void* buffer, std::size_t count, std::size_t* delivered) {
   *delivered = 0;
   auto it = descriptors_.find(handle);
-  if (it == descriptors_.end() || it->second.fd < 0) return dos_error::kInvalidHandle;
+  if (it == descriptors_.end() || it->second.fd < 0) return FileError::kBadHandle;
   auto* out = static_cast<char*>(buffer);
   while (*delivered < count) {
     ssize_t n = ::read(it->second.fd, out + *delivered, count - *delivered);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return DosErrorFromErrno(errno, false);
+    if (n < 0) return FileErrorFromErrno(errno, false);
     if (n == 0) break;
     *delivered += static_cast<std::size_t>(n);
   }
-  return dos_error::kNone;
+  return FileError::kNone;
 }
 
-int PosixFiles::Write(int handle, const void* data, std::size_t count) {
+FileError PosixFiles::Write(int handle, const void* data, std::size_t count) {
   auto it = descriptors_.find(handle);
-  if (it == descriptors_.end() || !it->second.replacement) return dos_error::kInvalidHandle;
-  return DosErrorFromErrno(it->second.replacement->Write(data, count), true);
+  if (it == descriptors_.end() || !it->second.replacement) return FileError::kBadHandle;
+  return FileErrorFromErrno(it->second.replacement->Write(data, count), true);
 }
 
-int PosixFiles::Seek(int handle, std::uint64_t position) {
+FileError PosixFiles::Seek(int handle, std::uint64_t position) {
   auto it = descriptors_.find(handle);
-  if (it == descriptors_.end() || it->second.fd < 0) return dos_error::kInvalidHandle;
+  if (it == descriptors_.end() || it->second.fd < 0) return FileError::kBadHandle;
   if (::lseek(it->second.fd, static_cast<off_t>(position), SEEK_SET) < 0)
-    return DosErrorFromErrno(errno, false);
-  return dos_error::kNone;
+    return FileErrorFromErrno(errno, false);
+  return FileError::kNone;
 }
 
-int PosixFiles::Close(int handle) {
+FileError PosixFiles::Close(int handle) {
   auto it = descriptors_.find(handle);
-  if (it == descriptors_.end()) return dos_error::kInvalidHandle;
+  if (it == descriptors_.end()) return FileError::kBadHandle;
   OpenFile file = std::move(it->second);
   descriptors_.erase(it);
-  if (file.replacement) return DosErrorFromErrno(file.replacement->Commit(), true);
-  if (::close(file.fd) != 0) return DosErrorFromErrno(errno, true);
-  return dos_error::kNone;
+  if (file.replacement) return FileErrorFromErrno(file.replacement->Commit(), true);
+  if (::close(file.fd) != 0) return FileErrorFromErrno(errno, true);
+  return FileError::kNone;
 }
 
-int PosixFiles::Discard(int handle) {
+FileError PosixFiles::Discard(int handle) {
   auto it = descriptors_.find(handle);
-  if (it == descriptors_.end()) return dos_error::kInvalidHandle;
+  if (it == descriptors_.end()) return FileError::kBadHandle;
   OpenFile file = std::move(it->second);
   descriptors_.erase(it);
   if (file.replacement) file.replacement->Abandon();
   if (file.fd >= 0) ::close(file.fd);
-  return dos_error::kNone;
+  return FileError::kNone;
 }
 
-int PosixFiles::FindSize(const std::string& path, std::uint64_t* size) {
+FileError PosixFiles::FindSize(const std::string& path, std::uint64_t* size) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return DosErrorFromErrno(errno, false);
+  if (::stat(path.c_str(), &st) != 0) return FileErrorFromErrno(errno, false);
   *size = static_cast<std::uint64_t>(st.st_size);
-  return dos_error::kNone;
+  return FileError::kNone;
 }
 
 bool PosixFiles::MayCreateIn(const std::string& directory) {
   return ::access(directory.empty() ? "." : directory.c_str(), W_OK | X_OK) == 0;
 }
 
-int PosixFiles::MakeDirectories(const std::string& directory) {
+FileError PosixFiles::MakeDirectories(const std::string& directory) {
   // Each level from the top down; those already there are passed over.
   for (std::size_t end = directory.find('/', 1);; end = directory.find('/', end + 1)) {
     const std::string level = directory.substr(0, end);
     if (!level.empty() && ::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST)
-      return DosErrorFromErrno(errno, true);
+      return FileErrorFromErrno(errno, true);
     if (end == std::string::npos) break;
   }
   struct stat st {};
-  if (::stat(directory.c_str(), &st) != 0) return DosErrorFromErrno(errno, true);
-  return S_ISDIR(st.st_mode) ? dos_error::kNone : dos_error::kPathNotFound;
+  if (::stat(directory.c_str(), &st) != 0) return FileErrorFromErrno(errno, true);
+  return S_ISDIR(st.st_mode) ? FileError::kNone : FileError::kNoSuchDirectory;
 }
 
 std::vector<std::string> PosixFiles::EntryNames(const std::string& directory) {

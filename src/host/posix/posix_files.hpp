@@ -1,6 +1,6 @@
 #pragma once
-// Files on the real file system, with the system's errors mapped onto DOS error
-// numbers (see docs/files.md for the table).
+// Files on the real file system, with the system's errors told as file
+// failure kinds (see docs/files.md for the table).
 
 #include <map>
 #include <memory>
@@ -10,22 +10,22 @@
 
 namespace host {
 
-// Maps an errno value onto the DOS error number that stands for it; `writing`
-// picks the disk write error over the read error for I/O failures.
-int DosErrorFromErrno(int error_number, bool writing);
+// The kind of failure an errno value tells; `writing` picks the write error
+// over the read error for I/O failures.
+FileError FileErrorFromErrno(int error_number, bool writing);
 
 class PosixFiles : public Files {
  public:
   ~PosixFiles() override;
-  int Open(const std::string& path, Mode mode, int* handle) override;
-  int Read(int handle, void* buffer, std::size_t count, std::size_t* delivered) override;
-  int Write(int handle, const void* data, std::size_t count) override;
-  int Seek(int handle, std::uint64_t position) override;
-  int Close(int handle) override;
-  int Discard(int handle) override;
-  int FindSize(const std::string& path, std::uint64_t* size) override;
+  FileError Open(const std::string& path, Mode mode, int* handle) override;
+  FileError Read(int handle, void* buffer, std::size_t count, std::size_t* delivered) override;
+  FileError Write(int handle, const void* data, std::size_t count) override;
+  FileError Seek(int handle, std::uint64_t position) override;
+  FileError Close(int handle) override;
+  FileError Discard(int handle) override;
+  FileError FindSize(const std::string& path, std::uint64_t* size) override;
   bool MayCreateIn(const std::string& directory) override;
-  int MakeDirectories(const std::string& directory) override;
+  FileError MakeDirectories(const std::string& directory) override;
   std::vector<std::string> EntryNames(const std::string& directory) override;
 
  private:

@@ -4,22 +4,22 @@
 
 namespace sim {
 
-FaultyFiles& FaultyFiles::FailOpen(Mode mode, int error) {
+FaultyFiles& FaultyFiles::FailOpen(Mode mode, host::FileError error) {
   (mode == Mode::kRead ? open_read_error_ : open_create_error_) = error;
   return *this;
 }
 
-FaultyFiles& FaultyFiles::FailReadAfter(std::size_t bytes, int error) {
+FaultyFiles& FaultyFiles::FailReadAfter(std::size_t bytes, host::FileError error) {
   read_fault_ = Fault{bytes, error};
   return *this;
 }
 
-FaultyFiles& FaultyFiles::FailWriteAfter(std::size_t bytes, int error) {
+FaultyFiles& FaultyFiles::FailWriteAfter(std::size_t bytes, host::FileError error) {
   write_fault_ = Fault{bytes, error};
   return *this;
 }
 
-FaultyFiles& FaultyFiles::FailCloseAfterWriting(int error) {
+FaultyFiles& FaultyFiles::FailCloseAfterWriting(host::FileError error) {
   close_error_ = error;
   return *this;
 }
@@ -29,21 +29,23 @@ FaultyFiles& FaultyFiles::RefuseCreatingFiles() {
   return *this;
 }
 
-FaultyFiles& FaultyFiles::FailMakeDirectories(int error) {
+FaultyFiles& FaultyFiles::FailMakeDirectories(host::FileError error) {
   make_directories_error_ = error;
   return *this;
 }
 
-int FaultyFiles::Open(const std::string& path, Mode mode, int* handle) {
+host::FileError FaultyFiles::Open(const std::string& path, Mode mode, int* handle) {
   opened_.push_back(path);
-  const std::optional<int>& fault = mode == Mode::kRead ? open_read_error_ : open_create_error_;
+  const std::optional<host::FileError>& fault =
+      mode == Mode::kRead ? open_read_error_ : open_create_error_;
   if (fault) return *fault;
-  const int error = inner_.Open(path, mode, handle);
-  if (error == host::dos_error::kNone && mode == Mode::kCreate) writing_handles_.push_back(*handle);
+  const host::FileError error = inner_.Open(path, mode, handle);
+  if (error == host::FileError::kNone && mode == Mode::kCreate) writing_handles_.push_back(*handle);
   return error;
 }
 
-int FaultyFiles::Read(int handle, void* buffer, std::size_t count, std::size_t* delivered) {
+host::FileError FaultyFiles::Read(int handle, void* buffer, std::size_t count,
+                                  std::size_t* delivered) {
   *delivered = 0;
   if (read_fault_) {
     const std::size_t allowed =
@@ -51,12 +53,12 @@ int FaultyFiles::Read(int handle, void* buffer, std::size_t count, std::size_t* 
     if (allowed == 0) return read_fault_->error;
     count = std::min(count, allowed);
   }
-  const int error = inner_.Read(handle, buffer, count, delivered);
+  const host::FileError error = inner_.Read(handle, buffer, count, delivered);
   bytes_read_ += *delivered;
   return error;
 }
 
-int FaultyFiles::Write(int handle, const void* data, std::size_t count) {
+host::FileError FaultyFiles::Write(int handle, const void* data, std::size_t count) {
   if (write_fault_) {
     const std::size_t allowed =
         write_fault_->after_bytes - std::min(bytes_written_, write_fault_->after_bytes);
@@ -71,11 +73,11 @@ int FaultyFiles::Write(int handle, const void* data, std::size_t count) {
   return inner_.Write(handle, data, count);
 }
 
-int FaultyFiles::Seek(int handle, std::uint64_t position) {
+host::FileError FaultyFiles::Seek(int handle, std::uint64_t position) {
   return inner_.Seek(handle, position);
 }
 
-int FaultyFiles::Close(int handle) {
+host::FileError FaultyFiles::Close(int handle) {
   const auto writing = std::find(writing_handles_.begin(), writing_handles_.end(), handle);
   if (writing == writing_handles_.end()) return inner_.Close(handle);
   writing_handles_.erase(writing);
@@ -84,13 +86,13 @@ int FaultyFiles::Close(int handle) {
   return *close_error_;
 }
 
-int FaultyFiles::Discard(int handle) {
+host::FileError FaultyFiles::Discard(int handle) {
   const auto writing = std::find(writing_handles_.begin(), writing_handles_.end(), handle);
   if (writing != writing_handles_.end()) writing_handles_.erase(writing);
   return inner_.Discard(handle);
 }
 
-int FaultyFiles::FindSize(const std::string& path, std::uint64_t* size) {
+host::FileError FaultyFiles::FindSize(const std::string& path, std::uint64_t* size) {
   return inner_.FindSize(path, size);
 }
 
@@ -98,7 +100,7 @@ bool FaultyFiles::MayCreateIn(const std::string& directory) {
   return !refuse_creating_ && inner_.MayCreateIn(directory);
 }
 
-int FaultyFiles::MakeDirectories(const std::string& directory) {
+host::FileError FaultyFiles::MakeDirectories(const std::string& directory) {
   if (make_directories_error_) return *make_directories_error_;
   return inner_.MakeDirectories(directory);
 }

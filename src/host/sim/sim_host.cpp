@@ -138,7 +138,7 @@ void SimHost::Pump(std::vector<host::InputEvent>& events) {
 }
 
 bool SimHost::OpenGraphics() {
-  if (options_.display_driver == 0 || options_.graphics_open_fails) return false;
+  if (!options_.display || options_.graphics_open_fails) return false;
   graphics_open_ = true;
   return true;
 }

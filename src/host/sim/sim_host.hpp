@@ -55,7 +55,7 @@ struct SimHostOptions {
   Script script;
   std::string program_path;
   bool mouse = true;
-  int display_driver = 9;  // what detection reports; 0: no display
+  bool display = true;  // whether there is a display to draw on
   bool graphics_open_fails = false;
   host::TimeOfDay start_time{12, 0, 0, 0};
   std::int64_t time_limit_ms = 4 * 3600 * 1000;
@@ -79,7 +79,7 @@ class SimHost : public host::Host {
   host::TimeOfDay LocalTime() override;
   void Pump(std::vector<host::InputEvent>& events) override;
   bool HasMouse() override { return options_.mouse; }
-  int DetectDisplay() override { return options_.display_driver; }
+  bool HasDisplay() override { return options_.display; }
   bool OpenGraphics() override;
   void CloseGraphics() override { graphics_open_ = false; }
   bool Present(const host::ScreenView& screen) override;

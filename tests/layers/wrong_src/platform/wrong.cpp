@@ -1,0 +1,2 @@
+#include "host/host.hpp"
+#include "host/sdl/sdl_display.hpp"
