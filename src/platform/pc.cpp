@@ -261,6 +261,10 @@ void RunError(int dos_error, std::string_view file_name) {
   M().Exit(dos_error);
 }
 
+void WriteErrorLine(std::string_view line) {
+  M().host().WriteErrorOutput(line);
+}
+
 host::Files& Files() {
   return M().host().files();
 }

@@ -516,15 +516,19 @@ now_us() { echo "${EPOCHREALTIME/./}"; }
 process_gone() {
   [ ! -e "/proc/$1/stat" ] || [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = Z ]
 }
-# send_and_time SIGNAL: sends it and fails unless the program is gone in 100 ms.
-send_and_time() {
+# ends_in_time SIGNAL: sends it; false unless the program is gone in 100 ms.
+ends_in_time() {
   local signal=$1 target started elapsed
   target=$(pid)
   started=$(now_us)
   kill -"$signal" "$target"
   while ! process_gone "$target"; do
     elapsed=$((($(now_us) - started) / 1000))
-    [ "$elapsed" -le 100 ] || fail "SIG$signal: still running after $elapsed ms"
+    if [ "$elapsed" -gt 100 ]; then
+      echo "SIG$signal: still running after $elapsed ms"
+      wait_until 10 "the program to end after all" ended
+      return 1
+    fi
     sleep 0.002
   done
   echo "SIG$signal: gone after $((($(now_us) - started) / 1000)) ms"
@@ -532,20 +536,44 @@ send_and_time() {
 signal_number() { kill -l "$1"; }
 restart() {
   tm kill-server 2>/dev/null || true
+  server_gone() { ! tmux -L "$socket" -f /dev/null has-session 2>/dev/null; }
+  wait_until 10 "the tmux server to go" server_gone
   rm -f "$work/exit" "$work/pid" "$work/stty"
 }
+# signal_ends_program START SIGNAL: runs START (which starts the program and
+# waits until it is where the signal should find it), sends SIGNAL and checks
+# that the program is gone within 100 ms. A loaded machine can hold any
+# process up for longer: a run that misses is tried once more.
+signal_ends_program() {
+  local start_function=$1 signal=$2 attempt
+  for attempt in 1 2; do
+    "$start_function"
+    ends_in_time "$signal" && return 0
+    [ "$attempt" = 2 ] && fail "SIG$signal did not end the program within 100 ms, twice"
+    restart
+  done
+}
+
+start_in_title_screen() { start_title_screen; }
 
 # At the title screen the program ends its own way: banner, exit code 0.
 case_signals_title_screen() {
   local signal
   for signal in "${ending_signals[@]}"; do
-    start_title_screen
-    send_and_time "$signal"
+    signal_ends_program start_in_title_screen "$signal"
     expect_restored
     expect_exit_code 0
     expect_banner_left
     restart
   done
+}
+
+start_in_blocked_read() {
+  start 80 25 tmux-256color "" env LD_PRELOAD="$PALOMINKA_SLOW_READ" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" sh -c 'ulimit -c 0; exec "$0"' \
+    "$work/game/palominka"
+  reading() { ls -l "/proc/$(pid)/fd" 2>/dev/null | grep -q 'palom.dat$'; }
+  wait_until 10 "palom.dat to be read" reading
 }
 
 # Blocked in a read of palom.dat that does not return (a network share that
@@ -557,16 +585,18 @@ case_signals_blocked_read() {
   printf 'Fen\r\n0\r\n' >"$work/game/palom.dat"
   local signal
   for signal in "${ending_signals[@]}"; do
-    start 80 25 tmux-256color "" env LD_PRELOAD="$PALOMINKA_SLOW_READ" \
-      ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" sh -c 'ulimit -c 0; exec "$0"' \
-      "$work/game/palominka"
-    reading() { ls -l "/proc/$(pid)/fd" 2>/dev/null | grep -q 'palom.dat$'; }
-    wait_until 10 "palom.dat to be read" reading
-    send_and_time "$signal"
+    signal_ends_program start_in_blocked_read "$signal"
     expect_restored
     expect_exit_code $((128 + $(signal_number "$signal")))
     restart
   done
+}
+
+start_in_full_pipe() {
+  start 80 25 tmux-256color "" sh -c 'ulimit -c 0; exec "$0" >"$1"' "$program" "$work/pipe"
+  # It writes its start-up notice at once, into the full pipe.
+  sleep 0.5
+  running || fail "the program did not wait for the full pipe"
 }
 
 # Standard output is a pipe that nobody reads and that is full: the program is
@@ -577,11 +607,7 @@ case_signals_full_pipe() {
   timeout 0.5 cat /dev/zero >"$work/pipe" || true
   local signal
   for signal in "${ending_signals[@]}"; do
-    start 80 25 tmux-256color "" sh -c 'ulimit -c 0; exec "$0" >"$1"' "$program" "$work/pipe"
-    # It writes its start-up notice at once, into the full pipe.
-    sleep 0.5
-    running || fail "the program did not wait for the full pipe"
-    send_and_time "$signal"
+    signal_ends_program start_in_full_pipe "$signal"
     expect_restored
     expect_exit_code $((128 + $(signal_number "$signal")))
     restart

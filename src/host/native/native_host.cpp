@@ -1,10 +1,17 @@
 #include "host/native/native_host.hpp"
 
+#include <unistd.h>
+
 #include "host/posix/ending_signals.hpp"
 #include "host/posix/posix_clock.hpp"
 #include "host/posix/user_config_home.hpp"
 
 namespace host {
+namespace {
+
+constexpr const char* kOwnProgramFile = "/proc/self/exe";
+
+}  // namespace
 
 NativeHost::NativeHost(std::string program_path, std::vector<std::string> arguments,
                        Display* display, Terminal& terminal, Speaker& speaker)
@@ -12,7 +19,11 @@ NativeHost::NativeHost(std::string program_path, std::vector<std::string> argume
       arguments_(std::move(arguments)),
       display_(display),
       terminal_(terminal),
-      speaker_(speaker) {}
+      speaker_(speaker) {
+  // The logo is read from the running program's own file, whatever has become
+  // of its path since it started.
+  if (::access(kOwnProgramFile, R_OK) == 0) files_.ReadThrough(program_path_, kOwnProgramFile);
+}
 
 std::int64_t NativeHost::NowMs() {
   return MonotonicNowMs();
