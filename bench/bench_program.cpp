@@ -1,7 +1,12 @@
 // The real program in its window (under X; bench/run_window_benchmarks.sh
-// starts a private Xvfb): the CPU it uses while it waits at the first wait of
-// a game and while the reels spin, and its peak memory with the window open.
-// Targets: at most 2 % and 5 % of one core; 60 MB.
+// starts a private Xvfb): what it costs while it idles, all threads counted
+// (CPU as a share of one core, and wake-ups a second from the threads' context
+// switches), at the first wait of a game, while the reels spin and on the
+// title screen; and its peak memory with the window open. References measured
+// in the same run: a loop of 1 ms sleeps, and a PC emulator (DOSBox) idling at
+// its own prompt when one is installed.
+// Targets: at the first wait at most 0.3 % and 20 a second; while the reels
+// spin 0.6 % and 100; on the title screen 2 % and 200; 60 MB.
 //
 //   bench_program PALOMINKA
 
@@ -9,45 +14,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <dirent.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "bench_util.hpp"
+#include "process_load.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// CPU time of all threads of `pid` so far, in ms (from the scheduler's own
-// nanosecond counters).
-double CpuMs(pid_t pid) {
-  double total_ns = 0;
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  if (DIR* dir = opendir(tasks.c_str())) {
-    while (const dirent* entry = readdir(dir)) {
-      if (entry->d_name[0] == '.') continue;
-      std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
-      double ns = 0;
-      if (in >> ns) total_ns += ns;
-    }
-    closedir(dir);
-  }
-  return total_ns / 1e6;
-}
-
-// The share of one core `pid` uses over `seconds`.
-double CpuPercent(pid_t pid, double seconds) {
-  const double cpu0 = CpuMs(pid), wall0 = bench::NowMs();
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  return 100 * (CpuMs(pid) - cpu0) / (bench::NowMs() - wall0);
-}
 
 // VmHWM: the most resident memory the process had, in MB.
 double PeakMb(pid_t pid) {
@@ -69,7 +49,7 @@ std::string Run(const std::string& command) {
   return out;
 }
 
-// Starts the program in `dir` with `argument`; its standard input is the read
+// Starts the program in `dir` with `argument` (none when null); its standard input is the read
 // end of `input` when given.
 pid_t Start(const fs::path& dir, const char* argument, bool with_display, int input) {
   const pid_t pid = fork();
@@ -89,6 +69,41 @@ pid_t Start(const fs::path& dir, const char* argument, bool with_display, int in
   return pid;
 }
 
+void Stop(pid_t pid) {
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+void Report(const char* what, const bench::ProcessLoad& load) {
+  std::printf("  %-44s %6.2f %% of one core, %6.1f wake-ups/s\n", what, load.cpu_percent,
+              load.wakeups_per_s);
+}
+
+bool Within(const bench::ProcessLoad& load, double cpu_percent, double wakeups_per_s) {
+  return load.cpu_percent <= cpu_percent && load.wakeups_per_s <= wakeups_per_s;
+}
+
+// A PC emulator idling at its own prompt, measured the same way, where one is
+// installed; negative figures when none is.
+bench::ProcessLoad EmulatorAtItsPrompt(const fs::path& dir) {
+  if (std::system("command -v dosbox >/dev/null 2>&1") != 0) return {-1, -1};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    setenv("HOME", dir.c_str(), 1);  // its configuration file goes there
+    if (FILE* null = freopen("/dev/null", "w", stdout)) (void)null;
+    if (FILE* null = freopen("/dev/null", "w", stderr)) (void)null;
+    execlp("dosbox", "dosbox", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  const bench::ProcessLoad load = bench::MeasureLoad(pid, 5.0);
+  Stop(pid);
+  return load;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,42 +120,43 @@ int main(int argc, char** argv) {
   fs::copy_file(argv[1], dir / "palominka");
   fs::permissions(dir / "palominka", fs::perms::owner_all);
 
-  // Reference: a busy loop measured the same way is one whole core.
-  const pid_t busy = fork();
-  if (busy == 0) {
-    volatile unsigned long spins = 0;
-    for (;;) spins = spins + 1u;
-  }
-  const double busy_percent = CpuPercent(busy, 1.0);
-  kill(busy, SIGKILL);
-  waitpid(busy, nullptr, 0);
-  // Reference: the floor of waiting in 1 ms steps, as the machine idles while
-  // the program polls: a loop of nothing but 1 ms sleeps on this machine.
+  // Reference: a loop of nothing but 1 ms sleeps, the way a pause used to wait.
   const pid_t sleeper = fork();
   if (sleeper == 0)
     for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  const double sleep_floor = CpuPercent(sleeper, 3.0);
-  kill(sleeper, SIGKILL);
-  waitpid(sleeper, nullptr, 0);
+  const bench::ProcessLoad sleep_loop = bench::MeasureLoad(sleeper, 3.0);
+  Stop(sleeper);
+  const bench::ProcessLoad emulator = EmulatorAtItsPrompt(dir);
 
-  // The program in its window, with sound (into the disk driver).
+  // The program in its window, with sound (into the disk driver): the first
+  // wait of a game, once the speaker has closed its device after the
+  // silence; then the reels.
   const pid_t game = Start(dir, "/u", true, -1);
   const std::string wid =
       Run("timeout 20 xdotool search --sync --onlyvisible --name '^Palominka$' | head -1");
   if (wid.empty()) {
     std::puts("bench_program: the window did not appear");
-    kill(game, SIGKILL);
+    Stop(game);
     return 1;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  const double waiting = CpuPercent(game, 5.0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  const bench::ProcessLoad waiting = bench::MeasureLoad(game, 5.0);
   Run("xdotool key --window " + wid + " space");
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  const double spinning = CpuPercent(game, 5.0);
+  const bench::ProcessLoad spinning = bench::MeasureLoad(game, 5.0);
   const double peak = PeakMb(game);
   Run("xdotool key --window " + wid + " Escape 2>/dev/null");
   int status = 0;
   waitpid(game, &status, 0);
+
+  // The title screen: its bands step every 20 ms, each step with a tone.
+  const pid_t title = Start(dir, nullptr, true, -1);  // no /u: the title first
+  const std::string title_wid =
+      Run("timeout 20 xdotool search --sync --onlyvisible --name '^Palominka$' | head -1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const bench::ProcessLoad title_screen =
+      title_wid.empty() ? bench::ProcessLoad{-1, -1} : bench::MeasureLoad(title, 5.0);
+  Stop(title);
 
   // Reference for memory: the same program without a display, waiting in the
   // terminal after its failed graphics start.
@@ -148,22 +164,29 @@ int main(int argc, char** argv) {
   if (pipe(pipe_fds) != 0) return 1;
   const pid_t terminal_only = Start(dir, "/u", false, pipe_fds[0]);
   close(pipe_fds[0]);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   const double terminal_peak = PeakMb(terminal_only);
-  const double terminal_waiting = CpuPercent(terminal_only, 3.0);
+  const bench::ProcessLoad terminal_waiting = bench::MeasureLoad(terminal_only, 3.0);
   if (write(pipe_fds[1], "x", 1) != 1) kill(terminal_only, SIGTERM);
   close(pipe_fds[1]);
   waitpid(terminal_only, nullptr, 0);
   fs::remove_all(dir);
 
-  std::printf("CPU at the first wait of a game (window open, 5 s): %.2f %% of one core\n", waiting);
-  std::printf("CPU while the reels spin (5 s): %.2f %% of one core\n", spinning);
+  std::puts("the program idling, all threads counted (5 s each):");
+  Report("at the first wait of a game (window open)", waiting);
+  Report("while the reels spin", spinning);
+  Report("on the title screen", title_screen);
+  std::puts("  references measured in the same run:");
+  Report("a loop of 1 ms sleeps", sleep_loop);
+  if (emulator.cpu_percent >= 0)
+    Report("DOSBox idling at its prompt", emulator);
+  else
+    std::puts("  (no DOSBox installed to measure beside it)");
+  Report("the program waiting in a terminal, no display", terminal_waiting);
   std::printf(
-      "  reference: a busy loop measured the same way: %.1f %%; a loop of 1 ms sleeps: "
-      "%.2f %%; the program waiting in the terminal without a display: %.2f %%\n",
-      busy_percent, sleep_floor, terminal_waiting);
-  std::printf("  targets at most 2 %% and 5 %%: %s, %s\n", bench::Verdict(waiting <= 2),
-              bench::Verdict(spinning <= 5));
+      "  targets (0.3 %%, 20/s; 0.6 %%, 100/s; 2 %%, 200/s): first wait %s, reels %s, title %s\n",
+      bench::Verdict(Within(waiting, 0.3, 20)), bench::Verdict(Within(spinning, 0.6, 100)),
+      bench::Verdict(Within(title_screen, 2, 200)));
   std::printf("peak memory with the window open: %.1f MB\n", peak);
   std::printf("  reference: the same program without a display: %.1f MB\n", terminal_peak);
   std::printf("  target 60 MB: %s\n", bench::Verdict(peak <= 60));

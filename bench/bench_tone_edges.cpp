@@ -1,9 +1,9 @@
 // Tone edges in a recording of the speaker made through SDL's disk audio
 // driver: reel ticks (600 Hz for 30 ms, at once 200 Hz for 40 ms) every 370 ms,
 // stamped with program time on absolute deadlines as the game stamps them,
-// with a 2 s silence after every tenth. Where do their edges land in the
-// samples, against where the program's times put them?
-// Target: within 0.5 ms.
+// with a 0.9 s silence after every tenth (shorter than the second of silence
+// after which the speaker closes its device: the recording is of one device). Where do their edges
+// land in the samples, against where the program's times put them? Target: within 0.5 ms.
 
 #include <cmath>
 #include <cstdio>
@@ -44,7 +44,7 @@ int main() {
       speaker.Tone(t + 30, 200);
       host::SleepUntilMonotonic(t + 70);
       speaker.Tone(t + 70, 0);
-      t += tick % 10 == 9 ? 2000 : 370;
+      t += tick % 10 == 9 ? 900 : 370;
     }
     host::SleepUntilMonotonic(t);
     stats = speaker.stats();
@@ -73,7 +73,7 @@ int main() {
   const double device_rate = static_cast<double>(stats.frames) / 48 / elapsed_ms;
   std::printf(
       "tone edges in the recording (SDL disk driver, %d reel ticks, passes of 370 ms, a "
-      "2 s silence after every tenth):\n",
+      "0.9 s silence after every tenth):\n",
       kTicks);
   std::printf(
       "  inside a sound (the pitch change at 30 ms, the stop at 70 ms): max error %.3f ms\n",
@@ -85,9 +85,9 @@ int main() {
       bench::Max(between), stats.drift_steps);
   std::printf(
       "  reference: the device's clock ran at %.4f of the program's (%.1f ms of drift a "
-      "second); one audio buffer is 10 ms, the error of an edge started at the next "
-      "buffer; %d edges came late\n",
-      device_rate, (1 - device_rate) * 1000, stats.late_edges);
+      "second); one audio buffer is 20 ms, the error of an edge started at the next "
+      "buffer; %d edges came late; the device was opened again %d times\n",
+      device_rate, (1 - device_rate) * 1000, stats.late_edges, stats.reopenings);
   std::printf("  target within 0.5 ms: inside sounds %s; between sounds %s except at the resets\n",
               bench::Verdict(bench::Max(inside) <= 0.5),
               bench::Verdict(bench::Percentile(between, 50) <= 0.5));

@@ -35,6 +35,7 @@ SimResult RunSimulated(SimOptions options, void (*program)()) {
     result.timed_out = true;
   }
   result.end_ms = host.NowMs();
+  result.host_blocks = host.blocks();
   result.tones = host.tones();
   result.line_output = host.line_output();
   result.error_output = host.error_output();

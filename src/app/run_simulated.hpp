@@ -20,6 +20,7 @@ struct SimResult {
   int exit_code = -1;
   bool timed_out = false;
   std::int64_t end_ms = 0;
+  int host_blocks = 0;  // sleeps and waits for input that did not return at once
   std::vector<ToneEdge> tones;
   std::string line_output;
   std::string error_output;

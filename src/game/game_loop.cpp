@@ -56,10 +56,12 @@ void PlayOneGame() {
 }  // namespace
 
 void ProgramMain() {
-  ZeroFillGlobals();
-  ToolkitStartup();
-  // Closing the window or Ctrl+C leave the program the way ESC does.
+  // Closing the window, Ctrl+C or a signal leave the program the way ESC does,
+  // from the first instruction on.
   pc::SetQuitHandler(&QuitProgram);
+  ZeroFillGlobals();
+  HandleVersionOption();
+  ToolkitStartup();
   FindProgramDir();
   g.mousePresent = DetectMouse();
   g.clickPending = false;

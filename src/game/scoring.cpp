@@ -32,8 +32,8 @@ std::string FixedPointWithoutFirstTwo(int value, int decimals) {
   const int magnitude = std::abs(value);
   std::string fraction = std::to_string(magnitude % scale);
   fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
-  const std::string text =
-      (value < 0 ? "-" : "") + std::to_string(magnitude / scale) + "." + fraction;
+  std::string text = value < 0 ? "-" : "";
+  text.append(std::to_string(magnitude / scale)).append(".").append(fraction);
   return text.substr(2);
 }
 

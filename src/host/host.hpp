@@ -143,9 +143,11 @@ class Host {
   // hands over as kQuit, after which the time no longer matters. A host may
   // gather input meanwhile; it is handed over at the next Pump.
   virtual void SleepUntil(std::int64_t deadline_ms) = 0;
-  // Blocks until input may be pending or `max_ms` (>= 0) have passed, whichever
-  // comes first. Returning early for nothing is allowed (the machine pumps and
-  // asks again); sleeping past input that arrived is not.
+  // Blocks until input may be pending or `max_ms` have passed (-1: no time
+  // limit), whichever comes first. Returning early for nothing is allowed
+  // (the machine pumps and asks again); sleeping past input that arrived is
+  // not, and neither is waking periodically: the machine blocks here for as
+  // long as nothing but input can change what the program sees.
   virtual void WaitForEvent(int max_ms) = 0;
   // The local time of day, for seeding the random generator as DOS did.
   virtual TimeOfDay LocalTime() = 0;
@@ -180,6 +182,11 @@ class Host {
   // false (too soon after the last one); the machine offers it again at its
   // next pump while it is still unshown. Never waits for a refresh.
   virtual bool Present(const ScreenView& screen) = 0;
+  // Whether plain line output reaches the player. Asked once, before the
+  // program starts. A host that has a window but no terminal anyone reads
+  // (started from a desktop launcher) says no: the program's text screen is
+  // then the window from the first line on, as the DOS screen was.
+  virtual bool LineOutputSeen() { return true; }
   // Plain line output (code page 437 bytes, '\n' ends a line), written while
   // the program has not taken the whole screen yet (help, notices).
   virtual void WriteLineOutput(std::string_view cp437_bytes) = 0;

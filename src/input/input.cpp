@@ -41,8 +41,11 @@ void PollMouse() {
 }
 
 void PauseWithPolling(int ms) {
-  for (int k = 1; k <= ms; ++k) {
-    pc::DelayMs(1);
+  // A sample of the mouse once a millisecond. Between two input events every
+  // sample is like the one before it, and such a sample changes nothing: the
+  // pause sleeps through them at once and samples when input has come.
+  for (int k = 1; k <= ms;) {
+    k += pc::DelayUntilInput(ms - k + 1);
     PollMouse();
   }
 }
@@ -65,6 +68,8 @@ std::uint8_t WaitForKeyOrClick() {
       g.lastButtons = buttons;
     }
     if (pc::KeyWaiting()) code = pc::ReadKeyChar();
+    // Until input comes, every pass would find what this one found.
+    if (code == 0) pc::IdleUntilInput();
   } while (code == 0);
   return code;
 }

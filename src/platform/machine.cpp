@@ -1,5 +1,6 @@
 #include "platform/machine.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 static_assert(pc::kScreenWidth == host::kFrameWidth && pc::kScreenHeight == host::kFrameHeight,
@@ -14,8 +15,11 @@ Machine* current_machine = nullptr;
 // laptop) and continues from the host's time instead of bursting.
 constexpr std::int64_t kResyncAfterMs = 100;
 // Input queries without time passing before the machine idles, and for how
-// long at most. The wait ends as soon as input arrives, so only the number of
-// wake-ups changes, not what the program sees.
+// long at most: a loop that polls without pausing (the reels at a spin delay
+// of 0 with the sound off) runs at that pace instead of spinning a core. The
+// wait ends as soon as input arrives. Waits that the program knows to be idle
+// use WaitForInput and DelayUntilInput instead and block for as long as
+// nothing happens.
 constexpr int kQueriesBeforeIdling = 64;
 constexpr int kIdleWaitMs = 5;
 
@@ -42,6 +46,41 @@ void Machine::DelayMs(int ms) {
     deadline_ms_ = ProgramTimeMs() + ms;
     host_.SleepUntil(deadline_ms_);
   }
+  queries_without_time_ = 0;
+  Pump();
+}
+
+int Machine::DelayUntilInput(int ms) {
+  PresentIfChanged();
+  const std::int64_t start = ProgramTimeMs();
+  const std::int64_t end = start + std::max(1, ms);
+  // The sample after the k-th millisecond sees the input that arrived by
+  // start + k. When input ends the wait early at `now`, the millisecond that
+  // first sees it is the one ending at `now`; every one before it would have
+  // seen what the last sample saw.
+  std::int64_t until = end;
+  std::int64_t now = host_.NowMs();
+  if (now < end) {
+    host_.WaitForEvent(static_cast<int>(end - now));
+    now = host_.NowMs();
+    if (now < end) until = std::max(start + 1, now);
+  }
+  deadline_ms_ = until;
+  host_.SleepUntil(deadline_ms_);
+  queries_without_time_ = 0;
+  Pump();
+  return static_cast<int>(until - start);
+}
+
+void Machine::WaitForInput() {
+  PresentIfChanged();
+  if (keyboard.KeyWaiting()) return;  // a keystroke, or the rest of one, is there to read
+  // A picture the host declined is offered again soon rather than never.
+  const bool picture_waiting = (showing_graphics && graphics.dirty) ||
+                               (!showing_graphics && text_full_screen && console.dirty);
+  host_.WaitForEvent(picture_waiting ? kIdleWaitMs : -1);
+  const std::int64_t now = host_.NowMs();
+  if (now > deadline_ms_) deadline_ms_ = now;
   queries_without_time_ = 0;
   Pump();
 }
@@ -97,6 +136,13 @@ void Machine::MarkTextFullScreen() {
   showing_graphics = false;
 }
 
+void Machine::StartOnTextScreen() {
+  MarkTextFullScreen();
+  console.dirty = true;
+  PresentIfChanged();
+  deadline_ms_ = host_.NowMs();
+}
+
 host::ScreenView Machine::TextView() const {
   host::ScreenView view;
   view.mode = host::ScreenView::Mode::kText;
@@ -133,6 +179,7 @@ int RunProgram(host::Host& host, const MachineOptions& options, void (*program)(
   Machine* previous = current_machine;
   current_machine = &machine;
   int code = 0;
+  if (!host.LineOutputSeen()) machine.StartOnTextScreen();
   try {
     program();
   } catch (const ProgramExit& exit) {

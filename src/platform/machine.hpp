@@ -47,6 +47,10 @@ class Machine {
   // time when the program fell far behind it.
   std::int64_t ProgramTimeMs();
   void DelayMs(int ms);
+  // `ms` (at least 1) calls of DelayMs(1) that stop early, after the first
+  // millisecond by whose end input has arrived; returns how many passed. The
+  // host sleeps through the rest at once: no wake-up per millisecond.
+  int DelayUntilInput(int ms);
 
   // --- input ---
   // Delivers host events into the keyboard buffer and the mouse state, shows a
@@ -55,6 +59,10 @@ class Machine {
   // Called by every query of input: after many queries with no time passing the
   // machine blocks briefly in the host instead of spinning a core.
   void NoteInputQuery();
+  // Blocks in the host until input arrives (at once when the keyboard buffer
+  // holds a key), for a wait in which nothing but input can change what the
+  // program sees.
+  void WaitForInput();
   std::uint8_t mouse_buttons() const { return mouse_buttons_; }
   bool mouse_driver_present = false;
 
@@ -70,6 +78,11 @@ class Machine {
   // Which picture the host is shown.
   bool showing_graphics = false;
   void MarkTextFullScreen();
+  // Shows the text screen before the program's first instruction, for a host
+  // whose line output no one reads: the window is then the program's screen
+  // from the start, as the DOS screen was, and opening it costs the program
+  // none of its first pause.
+  void StartOnTextScreen();
   host::ScreenView TextView() const;
   host::ScreenView GraphicsView() const;
 

@@ -191,7 +191,8 @@ bool KeyWaiting() {
 
 std::uint8_t ReadKeyChar() {
   // Like the BIOS, reading waits for a keystroke.
-  while (!M().keyboard.KeyWaiting()) M().NoteInputQuery();
+  M().Pump();
+  while (!M().keyboard.KeyWaiting()) M().WaitForInput();
   return M().keyboard.ReadKeyChar();
 }
 
@@ -205,6 +206,13 @@ void ToneOff() {
 }
 void DelayMs(int ms) {
   M().DelayMs(ms);
+}
+
+void IdleUntilInput() {
+  M().WaitForInput();
+}
+int DelayUntilInput(int ms) {
+  return M().DelayUntilInput(ms);
 }
 
 // ---- random generator ----

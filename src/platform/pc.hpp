@@ -56,6 +56,14 @@ void ToneOn(int frequency_hz);
 void ToneOff();
 void DelayMs(int ms);
 
+// ---- idling: what a DOS program polling in a loop would spend spinning ----
+// Blocks until input arrives; for a polling loop in which nothing but input
+// changes what the next pass finds.
+void IdleUntilInput();
+// `ms` (at least 1) calls of DelayMs(1) that end early, after the first
+// millisecond by whose end input has arrived; returns how many have passed.
+int DelayUntilInput(int ms);
+
 // ---- random generator ----
 int RandomBelow(int n);
 void ReseedFromClock();

@@ -35,6 +35,12 @@ const std::array<std::string_view, 11> kHelpText = {
     kHelpCreditLine,
 };
 
+constexpr std::string_view kVersionLine = "Palominka 3.1";
+
+bool IsHelpOption(const std::string& argument) {
+  return argument == "/h" || argument == "/H" || argument == "--help" || argument == "-h";
+}
+
 // The attempts option: any argument whose second character is b or B.
 bool IsAttemptsOption(const std::string& argument) {
   return argument.size() >= 2 && (argument[1] == 'b' || argument[1] == 'B');
@@ -50,7 +56,7 @@ void ParseCommandLine() {
     if (argument == "/u" || argument == "/U") g.introOn = false;
     if (IsAttemptsOption(argument)) g.attemptsLeft = ParseNumber(argument);
     if (argument == "/s" || argument == "/S") g.soundOn = false;
-    if (argument == "/h" || argument == "/H") ShowHelp();
+    if (IsHelpOption(argument)) ShowHelp();
     if (argument == "/d" || argument == "/D") WriteDefaultConfig();
   }
 }
@@ -58,6 +64,14 @@ void ParseCommandLine() {
 void ShowHelp() {
   for (std::string_view line : kHelpText) pc::WriteText(line, true);
   pc::ExitProgram(0);
+}
+
+void HandleVersionOption() {
+  for (int i = 1; i <= pc::ArgumentCount(); ++i) {
+    if (pc::Argument(i) != "--version") continue;
+    pc::WriteText(kVersionLine, true);
+    pc::ExitProgram(0);
+  }
 }
 
 }  // namespace palominka

@@ -8,4 +8,10 @@ void ParseCommandLine();
 // Prints the help text and ends the program.
 [[noreturn]] void ShowHelp();
 
+// The Linux conventions a player types first, as comforts beside the DOS
+// options: --help and -h are /h (in ParseCommandLine); --version, anywhere on
+// the command line, prints "Palominka 3.1" and ends the program before the
+// start-up notice, as Linux programs answer it.
+void HandleVersionOption();
+
 }  // namespace palominka

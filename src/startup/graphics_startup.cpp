@@ -19,8 +19,8 @@ bool graphicsFailed;
   pc::SetTextWindow(1, 1, 80, 24);
   pc::ClearWindow();
   pc::WriteText(kGraphicsFailureMessage, true);
-  while (!CheckInput()) {
-  }
+  // Until input comes, every pass would find what this one found.
+  while (!CheckInput()) pc::IdleUntilInput();
   pc::ExitProgram(0);
 }
 

@@ -126,7 +126,7 @@ void OpenFramedWindow(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::in
   DrawFrame(x1, y1, x2, y2, FrameStyleTable[static_cast<std::size_t>(style - 1)]);
   if (!title.empty()) {
     const auto column = static_cast<std::int16_t>(x1 + hw - static_cast<int>(title.size()) / 2);
-    WriteAt(column, y1, " " + std::string(title) + " ");
+    WriteAt(column, y1, std::string(" ").append(title).append(" "));
   }
   pc::SetTextWindow(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/cp437.hpp"
+#include "base/utf8.hpp"
 
 #ifndef FONTGEN_PATH
 #error "FONTGEN_PATH must name the fontgen executable"
@@ -73,24 +74,6 @@ void PutLe(std::string& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-void PutUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 enum class Format { kPsf1, kPsf2 };
 
 std::string Encode(const FontSpec& font, Format format) {
@@ -126,10 +109,10 @@ std::string Encode(const FontSpec& font, Format format) {
     PutLe(out, 8, 4);  // width
     for (const Rows& rows : font.glyphs) out.append(rows.begin(), rows.end());
     for (std::size_t g = 0; g < font.glyphs.size(); ++g) {
-      for (char32_t c : font.unicode[g]) PutUtf8(out, c);
+      for (char32_t c : font.unicode[g]) base::AppendUtf8(c, out);
       for (const auto& sequence : font.sequences[g]) {
         out += '\xFE';
-        for (char32_t c : sequence) PutUtf8(out, c);
+        for (char32_t c : sequence) base::AppendUtf8(c, out);
       }
       out += '\xFF';
     }

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fonts/pc_fonts.hpp"
 #include "base/cp437.hpp"
+#include "fonts/pc_fonts.hpp"
 
 namespace {
 

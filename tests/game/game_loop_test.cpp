@@ -53,6 +53,34 @@ TEST(GameLoop, EscOrRightButtonAtTheFirstWaitEndsAtOnce) {
   }
 }
 
+// A quit request (the window closed, Ctrl+C, a signal) leaves the way ESC does
+// at every moment: during the start-up notice, on the title screen, at the
+// first wait, while the reels spin.
+TEST(GameLoop, QuitRequestAtAnyMomentEndsWithTheBanner) {
+  struct Case {
+    const char* moment;
+    std::vector<std::string> arguments;
+    std::int64_t at_ms;
+  };
+  const Case cases[] = {
+      {"at the first instruction", {"/u"}, 0},   {"during the notice", {"/u"}, 1},
+      {"during the notice", {"/u"}, 100},        {"during the notice", {"/u"}, 300},
+      {"at the end of the notice", {"/u"}, 499}, {"as the title screen opens", {}, 500},
+      {"on the title screen", {}, 3000},         {"at the first wait", {"/u"}, 800},
+      {"while the reels spin", {"/u"}, 4000},
+  };
+  for (const Case& c : cases) {
+    sim::SimOptions options;
+    options.arguments = c.arguments;
+    options.script.Key(1000, ' ').Quit(c.at_ms);
+    const sim::SimResult result = RunGame(std::move(options));
+    EXPECT_EQ(result.exit_code, 0) << c.moment << " " << c.at_ms;
+    EXPECT_EQ(BannerRow(result), "Palominka v.3.1") << c.moment << " " << c.at_ms;
+    // The notice's pause polls nothing; the request is taken when it ends.
+    EXPECT_LE(result.end_ms, std::max<std::int64_t>(c.at_ms + 400, 500)) << c.moment;
+  }
+}
+
 TEST(GameLoop, EscWhileSpinningEndsWithoutScoringOrPrompt) {
   sim::SimOptions options = QuickStart();
   options.script.Key(1000, ' ').Key(3000, 27);
@@ -118,12 +146,71 @@ TEST(GameLoop, PlayAgainAnswers) {
   }
 }
 
+// The first time after `after_ms` at which a stop is scored: the first note
+// of its effect. 0 when there is none.
+std::int64_t FirstStopAfter(const sim::SimResult& result, std::int64_t after_ms) {
+  for (std::int64_t t : ToneStarts(result.tones, kEffectStart))
+    if (t > after_ms) return t;
+  return 0;
+}
+
+// When the stop that ends a game is scored, no flush comes before the prompt:
+// a key typed while the effect plays answers it.
 TEST(GameLoop, KeyTypedWhileTheLastStopIsScoredAnswersThePrompt) {
+  sim::SimOptions plain = OneStopGame();
+  plain.script.Key(30000, 'n');
+  const std::int64_t scored = FirstStopAfter(RunGame(plain), 2000);
+  ASSERT_GT(scored, 2000);
   sim::SimOptions options = OneStopGame();
-  options.script.Key(2100, 'n');
+  options.script.Key(scored + 20, 'n');
   const sim::SimResult result = RunGame(std::move(options));
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_LT(result.end_ms, 8000);
+  EXPECT_EQ(FirstStopAfter(result, 2000), scored) << "the key must come after the stop is taken";
+  EXPECT_LT(result.end_ms, scored + 1000) << "the key must answer the prompt";
+}
+
+// Every pass of the spin loop begins by emptying the keyboard buffer: keys
+// typed while a stop is scored and its sound plays are lost when spinning
+// resumes, and so is a second key typed during one redraw.
+TEST(GameLoop, KeysTypedWhileAStopIsScoredOrASecondKeyInARedrawAreLost) {
+  const auto game = [](const char* stop_keys) {
+    sim::SimOptions options = QuickStart();
+    options.script.At(600, [] {
+      gameState.attemptsLeft = 5;
+      gameState.score = 20;
+    });
+    options.script.Key(1000, ' ').Keys(2000, stop_keys).Key(15000, 27);
+    return options;
+  };
+  const std::int64_t scored = FirstStopAfter(RunGame(game(" ")), 2000);
+  ASSERT_GT(scored, 2000);
+  {
+    sim::SimOptions options = game(" ");
+    options.script.Key(scored + 50, 'x');
+    const sim::SimResult result = RunGame(std::move(options));
+    EXPECT_EQ(FirstStopAfter(result, scored), 0)
+        << "a key typed during the effect stopped the reels";
+    EXPECT_GT(result.end_ms, 15000) << "the reels spin on until ESC is read";
+  }
+  {
+    const sim::SimResult result = RunGame(game("  "));
+    EXPECT_EQ(FirstStopAfter(result, 2000), scored) << "the first key stops the reels";
+    EXPECT_EQ(FirstStopAfter(result, scored), 0) << "the second key stopped them again";
+  }
+}
+
+// The click that starts the reels at the first wait is taken there: it does
+// not stop them too. WaitForKeyOrClick leaves clickPending alone, and its
+// samples share lastButtons with PollMouse, so a button still held while the
+// reels start is not latched again.
+TEST(GameLoop, TheClickThatStartsTheReelsDoesNotStopThem) {
+  for (int hold_ms : {30, 500}) {
+    sim::SimOptions options = QuickStart();
+    options.script.Click(1000, host::kLeftButton, hold_ms).Key(6000, 27);
+    const sim::SimResult result = RunGame(std::move(options));
+    EXPECT_EQ(FirstStopAfter(result, 0), 0) << "held " << hold_ms << " ms";
+    EXPECT_GE(ToneStarts(result.tones, kTick).size(), 12u) << "held " << hold_ms << " ms";
+  }
 }
 
 TEST(GameLoop, ClickLatchedDuringAStopsEffectStopsAfterOneRedraw) {
@@ -183,10 +270,8 @@ TEST(GameLoop, InitScoreAndAttempts) {
   const Case cases[] = {{1, false}, {2, false}, {13, false}, {29, false},   {0, true},
                         {30, true}, {31, true}, {-1, true},  {-32768, true}};
   for (const Case& c : cases) {
-    static std::int16_t attempts;
-    attempts = c.attempts;
-    RunOnMachine([] {
-      gameState.attemptsLeft = attempts;
+    RunOnMachine([&] {
+      gameState.attemptsLeft = c.attempts;
       palominka::InitScoreAndAttempts();
       pc::ExitProgram(0);
     });
@@ -204,15 +289,17 @@ TEST(GameLoop, InitScoreAndAttempts) {
 // Before any reseed the generator is in its fixed state, so the first game of
 // every run that takes the random branch starts the same.
 TEST(GameLoop, FirstRandomStartIsTheSameInEveryRun) {
-  std::int16_t scores[2];
-  for (std::int16_t& score : scores) {
+  std::vector<std::int16_t> scores;
+  for (int hour : {8, 17}) {
     sim::SimOptions options = QuickStart();
-    options.start_time = {score == scores[0] ? 8 : 17, 0, 0, 0};
+    options.start_time = {hour, 0, 0, 0};
     options.script.Key(1000, 27);
     RunGame(std::move(options));
-    score = gameState.score;
+    scores.push_back(gameState.score);
   }
   EXPECT_EQ(scores[0], scores[1]);
+  // 9 + the first RandomBelow (5) of the generator's fixed start state.
+  EXPECT_EQ(scores[0], 9);
 }
 
 }  // namespace

@@ -210,14 +210,24 @@ TEST(Guide, EveryKeyDoesWhatItSays) {
     }
 }
 
+bool ShowsHelp(const char* option) {
+  sim::SimOptions options;
+  options.arguments = {option};
+  const sim::SimResult result = testing_support::RunGame(std::move(options));
+  return result.exit_code == 0 && result.line_output.find("Parametre:") != std::string::npos;
+}
+
 TEST(Guide, EveryOptionDoesWhatItSaysAndTheHelpNamesNoOther) {
   const std::map<std::string, std::function<bool()>> checks = {
-      {"/h",
+      {"/h", [] { return ShowsHelp("/h"); }},
+      {"--help", [] { return ShowsHelp("--help"); }},
+      {"-h", [] { return ShowsHelp("-h"); }},
+      {"--version",
        [] {
          sim::SimOptions options;
-         options.arguments = {"/h"};
+         options.arguments = {"--version"};
          const sim::SimResult result = testing_support::RunGame(std::move(options));
-         return result.exit_code == 0 && result.line_output.find("Parametre:") != std::string::npos;
+         return result.exit_code == 0 && result.line_output == "Palominka 3.1\n";
        }},
       {"/u",
        [] {

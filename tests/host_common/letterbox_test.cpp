@@ -7,7 +7,9 @@
 namespace {
 
 using host::common::FitFourThree;
+using host::common::PictureBox;
 using host::common::Rect;
+using host::common::Scaling;
 using host::common::WholeScaleThatFits;
 
 TEST(Letterbox, KeepsFourToThreeCentredWithBars) {
@@ -44,6 +46,33 @@ TEST(Letterbox, DefaultScaleIsTheLargestWholeOneThatFits) {
         Case{3840, 2112, 4}, Case{1279, 2000, 1}, Case{320, 200, 1}}) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
     EXPECT_EQ(WholeScaleThatFits(c.width, c.height), c.scale);
+  }
+}
+
+// By default every game pixel is the same square of screen pixels, as on the
+// full screens players have: 1080 lines give scale 2, not 2.25.
+TEST(PictureBox, IsTheLargestWholeScaleCentredOrTheStretchedFourToThree) {
+  struct Case {
+    int width, height;
+    Rect whole, stretch;
+  };
+  const Case cases[] = {
+      {1280, 960, {0, 0, 1280, 960}, {0, 0, 1280, 960}},
+      {1920, 1080, {320, 60, 1280, 960}, {240, 0, 1440, 1080}},
+      {3840, 2160, {640, 120, 2560, 1920}, {480, 0, 2880, 2160}},
+      {2560, 1440, {320, 0, 1920, 1440}, {320, 0, 1920, 1440}},
+      {1000, 600, {180, 60, 640, 480}, {100, 0, 800, 600}},
+      {1400, 1100, {60, 70, 1280, 960}, {0, 25, 1400, 1050}},
+      {641, 481, {0, 0, 640, 480}, {0, 0, 641, 480}},
+      // Smaller than the game: the 4:3 rectangle either way.
+      {320, 240, {0, 0, 320, 240}, {0, 0, 320, 240}},
+      {639, 2000, {0, 760, 639, 479}, {0, 760, 639, 479}},
+      {0, 480, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    EXPECT_EQ(PictureBox(c.width, c.height, Scaling::kWholeNumber), c.whole);
+    EXPECT_EQ(PictureBox(c.width, c.height, Scaling::kStretch), c.stretch);
   }
 }
 

@@ -21,12 +21,14 @@ dest=$work/dest
 DESTDIR=$dest cmake --install "$build_dir" --strip >"$work/install.log" 2>&1 ||
   fail "install failed: $(cat "$work/install.log")"
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build_dir/CMakeCache.txt")
+games=$(sed -n 's/^PALOMINKA_INSTALL_GAMESDIR:STRING=//p' "$build_dir/CMakeCache.txt")
+case $games in /*) skip "the program is installed outside the prefix ($games)" ;; esac
 root=$dest$prefix
 id=io.github.palominka.Palominka
 
 echo "== the file list"
 expected=(
-  games/palominka
+  $games/palominka
   share/applications/$id.desktop
   share/metainfo/$id.metainfo.xml
   share/man/man6/palominka.6.gz
@@ -41,7 +43,7 @@ done
 for file in "${expected[@]}"; do
   [ -f "$root/$file" ] || fail "$prefix/$file was not installed"
 done
-[ -x "$root/games/palominka" ] || fail "the program is not executable"
+[ -x "$root/$games/palominka" ] || fail "the program is not executable"
 extra=$(cd "$root" && find . -type f ! -path './share/doc/palominka/*' | sed 's|^\./||' | sort |
   comm -23 - <(printf '%s\n' "${expected[@]}" | sort))
 [ -z "$extra" ] || fail "files installed that nobody asked for: $extra"
@@ -54,7 +56,7 @@ done
 
 echo "== desktop entry, metainfo and manual page are valid"
 desktop-file-validate "$root/share/applications/$id.desktop" || fail "desktop-file-validate"
-grep -qx "Exec=$prefix/games/palominka" "$root/share/applications/$id.desktop" ||
+grep -qx "Exec=$prefix/$games/palominka" "$root/share/applications/$id.desktop" ||
   fail "the desktop entry does not start the installed program"
 appstreamcli validate --no-net "$root/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/share/man/man6/palominka.6.gz" 2>&1 >/dev/null)
@@ -62,20 +64,20 @@ warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/share/man/man6/pa
 
 echo "== the installed program is stripped and ends with the logo"
 logo=$build_dir/generated/logo.bmp
-file "$root/games/palominka" | grep -q ", stripped" || fail "the installed program is not stripped"
-tail -c 3722 "$root/games/palominka" | cmp -s - "$logo" || fail "the installed program has lost its logo"
+file "$root/$games/palominka" | grep -q ", stripped" || fail "the installed program is not stripped"
+tail -c 3722 "$root/$games/palominka" | cmp -s - "$logo" || fail "the installed program has lost its logo"
 
 echo "== after a distribution's strip step, the install step puts the logo back"
-strip --remove-section=.comment --remove-section=.note "$root/games/palominka"
-tail -c 3722 "$root/games/palominka" | cmp -s - "$logo" && fail "strip left the trailer: the test shows nothing"
+strip --remove-section=.comment --remove-section=.note "$root/$games/palominka"
+tail -c 3722 "$root/$games/palominka" | cmp -s - "$logo" && fail "strip left the trailer: the test shows nothing"
 DESTDIR=$dest cmake --install "$build_dir" --strip >"$work/install.log" 2>&1 ||
   fail "second install failed: $(cat "$work/install.log")"
-tail -c 3722 "$root/games/palominka" | cmp -s - "$logo" || fail "the logo was not put back"
+tail -c 3722 "$root/$games/palominka" | cmp -s - "$logo" || fail "the logo was not put back"
 
 echo "== the installed program in a window: the logo panel and the icon"
 "$first_wait_frame" "$build_program" "$work/expected.ppm" /u ||
   fail "the machine model's first-wait screen could not be made"
-start_installed "$root/games/palominka"
+start_installed "$root/$games/palominka"
 expect_first_wait_screen "$work/expected.ppm"
 
 # _NET_WM_ICON: width, height, then one ARGB number a pixel.

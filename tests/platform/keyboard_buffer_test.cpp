@@ -34,4 +34,17 @@ TEST(KeyboardBuffer, FlushEmptiesTheBuffer) {
   EXPECT_EQ(buffer.ReadKeyChar(), 'y');
 }
 
+// The flush empties the BIOS buffer only: the scan code still owed for an
+// extended key whose 0 was read stays with the reader, as on DOS.
+TEST(KeyboardBuffer, FlushKeepsTheScanCodeOwedForAnExtendedKey) {
+  pc::KeyboardBuffer buffer;
+  buffer.Push(KeyStroke::Extended(pc::scan::kUp));
+  buffer.Push(KeyStroke::Char('x'));
+  EXPECT_EQ(buffer.ReadKeyChar(), 0);
+  buffer.Flush();
+  EXPECT_TRUE(buffer.KeyWaiting());
+  EXPECT_EQ(buffer.ReadKeyChar(), pc::scan::kUp);
+  EXPECT_FALSE(buffer.KeyWaiting()) << "the 'x' went with the flush";
+}
+
 }  // namespace

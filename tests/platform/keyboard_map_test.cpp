@@ -19,8 +19,8 @@ namespace mod = host::modifier;
 std::string Describe(const KeyMeaning& m) {
   switch (m.kind) {
     case KeyMeaning::Kind::kKeystroke:
-      return m.stroke.character != 0 ? "c" + std::to_string(m.stroke.character)
-                                     : "e" + std::to_string(m.stroke.scan_code);
+      return m.stroke.character != 0 ? std::string("c").append(std::to_string(m.stroke.character))
+                                     : std::string("e").append(std::to_string(m.stroke.scan_code));
     case KeyMeaning::Kind::kQuit:
       return "q";
     case KeyMeaning::Kind::kNothing:

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program in its window on a real X server (Xvfb, no window manager),
-# driven by xdotool: the first-wait screen, space starting the reels, a click
-# stopping them, fullscreen keys kept from the game, a resized window, ESC and
-# the close button ending the program with the closing banner. The speaker is
+# driven by xdotool: the first-wait screen, in the window and after every
+# fullscreen toggle, space starting the reels, a click stopping them,
+# fullscreen keys kept from the game, a resized window, ESC and the close
+# button ending the program with the closing banner. The speaker is
 # recorded through SDL's disk driver and tells what the game is doing.
 #
 #   game_test.sh PALOMINKA WINDOW_PROBE SOUND_NOTES CLOSE_WINDOW FIRST_WAIT_FRAME
@@ -69,6 +70,23 @@ convert "$work/first.png" -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage \
   -sample 640x480 "$work/first-640.png"
 differing=$(compare -metric AE "$work/first-640.png" "$work/expected.ppm" null: 2>&1)
 [ "$differing" = 0 ] || fail "$differing pixels of the window differ from the machine's screen"
+convert "$work/expected.ppm" -sample 200% "$work/expected-2.png"
+
+echo "== fullscreen without a window manager: the whole screen at scale 2, after every toggle"
+window_x=$win_x window_y=$win_y
+toggle_fullscreen F11 fullscreen
+[ "$win_x,$win_y,$win_w,$win_h" = 0,0,1400,1100 ] ||
+  fail "after F11 the window is ${win_w}x${win_h} at $win_x,$win_y, not the whole screen"
+expect_whole_picture fullscreen "$work/expected-2.png" "after F11"
+toggle_fullscreen F11 windowed
+[ "$win_x,$win_y,$win_w,$win_h" = "$window_x,$window_y,1280,960" ] ||
+  fail "after a second F11 the window is ${win_w}x${win_h} at $win_x,$win_y"
+expect_whole_picture windowed "$work/expected-2.png" "after a second F11"
+toggle_fullscreen alt+Return fullscreen-again
+[ "$win_w,$win_h" = 1400,1100 ] || fail "after Alt+Enter the window is ${win_w}x${win_h}"
+expect_whole_picture fullscreen-again "$work/expected-2.png" "after Alt+Enter"
+toggle_fullscreen alt+Return windowed-again
+[ "$win_w,$win_h" = 1280,960 ] || fail "after a second Alt+Enter the window is ${win_w}x${win_h}"
 
 # The reel windows before the first draw (their magenta fill) and after it
 # (the white face): a spot in each that no pip covers.
@@ -103,19 +121,19 @@ wait_for_notes 100 $((stops + 1)) 4
 ticks=$(notes_of 600)
 wait_for_notes 600 $((ticks + 2)) 8
 
-echo "== a resized window keeps the picture at 4:3 between black bars"
+echo "== a resized window keeps the largest whole scale, centred between black bars"
 xdotool windowsize "$wid" 1000 600
 settle 0.6
 window_geometry "$wid"
 screenshot wide
 expect_pixel wide $((win_x + 50)) $((win_y + 300)) 000000 "left bar"
 expect_pixel wide $((win_x + 950)) $((win_y + 300)) 000000 "right bar"
-# Inside the picture, 800 x 600 from x = 100, the game's pixels scaled by 1.25:
-# two spots in plain areas (the prize box, the score box).
+# Inside the picture, 640 x 480 from 180, 60: two spots in plain areas (the
+# prize box, the score box).
 for spot in "440 420" "30 130"; do
   set -- $spot
   want=$(convert "$work/expected.ppm" -format "%[hex:p{$1,$2}]" info:)
-  expect_pixel wide $((win_x + 100 + $1 * 5 / 4)) $((win_y + $2 * 5 / 4)) "$want" "game pixel $1,$2"
+  expect_pixel wide $((win_x + 180 + $1)) $((win_y + 60 + $2)) "$want" "game pixel $1,$2"
 done
 
 echo "== ESC ends the program: exit code 0, the closing banner"

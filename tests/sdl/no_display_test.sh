@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Without a display (no DISPLAY, no WAYLAND_DISPLAY) the window is not there:
-# graphics start fails cleanly, and the failure message and its key wait happen
-# in the terminal. Without a sound device the speaker is silent, and nothing
-# of the audio libraries reaches standard error.
+# graphics start fails cleanly, the failure message and its key wait happen in
+# the terminal, and one English line on standard error says why. Without a
+# sound device the speaker is silent, and nothing of the audio libraries
+# reaches standard error. --help, -h and --version answer in a pipe.
 #
 #   no_display_test.sh PALOMINKA WINDOW_PROBE SOUND_NOTES CLOSE_WINDOW
 
@@ -28,18 +29,43 @@ run() {
 }
 
 message=" Chyba pri inicializacii grafickej karty."
+hint="palominka: no display server is named (DISPLAY and WAYLAND_DISPLAY are unset), so the game's window cannot open"
 
-echo "== a key ends the failure wait"
+echo "== a key ends the failure wait; standard error has the reason in one line"
 run "x"
 code=$?
 [ "$code" = 0 ] || fail "exit code $code: $(cat "$work/stderr")"
 grep -qxF "$message" "$work/stdout" || fail "no failure message: $(cat "$work/stdout")"
-[ ! -s "$work/stderr" ] || fail "standard error: $(cat "$work/stderr")"
+[ "$(cat "$work/stderr")" = "$hint" ] || fail "standard error: $(cat "$work/stderr")"
 
 echo "== ESC in the failure wait leaves through the closing banner"
 run "\033"
 code=$?
 [ "$code" = 0 ] || fail "exit code $code: $(cat "$work/stderr")"
 grep -q "Palominka v.3.1" "$work/stdout" || fail "no closing banner: $(cat "$work/stdout")"
+
+# pipe ARGS...: the program's standard output through a pipe, nothing typed.
+pipe() {
+  (cd "$work/game" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 ./palominka "$@") \
+    </dev/null 2>"$work/stderr" | cat >"$work/stdout"
+  code=${PIPESTATUS[0]}
+  [ "$code" = 0 ] || fail "$* ended with $code: $(cat "$work/stderr")"
+  [ ! -s "$work/stderr" ] || fail "$*: standard error: $(cat "$work/stderr")"
+  ! grep -q $'\e' "$work/stdout" || fail "$*: an escape sequence in the pipe"
+}
+
+echo "== --version: one line, at once"
+pipe --version
+[ "$(cat "$work/stdout")" = "Palominka 3.1" ] || fail "--version printed: $(cat "$work/stdout")"
+
+echo "== --help and -h print what /h prints"
+pipe /h
+cp "$work/stdout" "$work/dos-help"
+grep -qxF " /h   - tento help" "$work/dos-help" || fail "/h printed: $(cat "$work/dos-help")"
+[ "$(wc -l <"$work/dos-help")" = 14 ] || fail "/h printed $(wc -l <"$work/dos-help") lines"
+for option in --help -h; do
+  pipe "$option"
+  cmp -s "$work/stdout" "$work/dos-help" || fail "$option printed: $(cat "$work/stdout")"
+done
 
 echo "PASS"

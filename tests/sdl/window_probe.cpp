@@ -5,10 +5,16 @@
 //   key CHARACTER SCAN     buttons BITS     quit
 //
 // It ends on a quit request or after 60 s; "ready" is printed once the picture
-// was handed over. Exit code 77 when there is no display.
+// was handed over. Exit code 77 when there is no display. With "locale" it
+// takes its character type from the environment, as the program does when it
+// runs in a terminal.
 
+#include <poll.h>
+
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -32,7 +38,11 @@ void Put(std::vector<TextCell>& cells, int column, int row, const char* text, st
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool graphics = argc > 1 && std::strcmp(argv[1], "graphics") == 0;
+  bool graphics = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "graphics") == 0) graphics = true;
+    if (std::strcmp(argv[i], "locale") == 0) std::setlocale(LC_CTYPE, "");
+  }
   host::SdlDisplay display;
   if (!display.Available()) {
     std::puts("no display");
@@ -80,7 +90,9 @@ int main(int argc, char** argv) {
   std::vector<host::InputEvent> events;
   pc::KeyTranslator keys;
   while (host::MonotonicNowMs() < give_up) {
-    display.WaitForEvent(100);
+    pollfd input{display.InputFd(), POLLIN, 0};
+    const int due_ms = display.MsUntilInput();
+    ::poll(&input, 1, due_ms < 0 ? 100 : std::min(due_ms, 100));
     events.clear();
     display.Pump(events);
     for (const host::InputEvent& e : events) {

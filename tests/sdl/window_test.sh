@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window on a real X server (Xvfb, no window manager): its default size,
-# the pictures it shows (VGA text mode and graphics at 4:3, letterboxed when
-# resized), and the input that real X events become.
+# the pictures it shows (VGA text mode and graphics at 4:3; in a resized
+# window at the largest whole scale, or stretched to 4:3 with
+# PALOMINKA_SCALE=stretch), its name, and the input that real X events become.
 #
 #   window_test.sh PALOMINKA WINDOW_PROBE SOUND_NOTES CLOSE_WINDOW
 
@@ -81,6 +82,36 @@ letters=$(convert "$work/text.png" -crop "$((9 * 16))x38+$((win_x + 35 * 16))+$(
   txt: | grep -c FFFF55)
 [ "$letters" -gt 400 ] || fail "the title's letters have only $letters yellow pixels"
 
+echo "== the window is found by its name under any locale"
+# WM_NAME is a STRING, as X defines it, whatever the locale's encoding.
+expect_names() {
+  local names
+  names=$(xprop -id "$wid" WM_NAME WM_ICON_NAME _NET_WM_NAME)
+  [ "$names" = 'WM_NAME(STRING) = "Palominka"
+WM_ICON_NAME(STRING) = "Palominka"
+_NET_WM_NAME(UTF8_STRING) = "Palominka"' ] || fail "$1: the window's names are
+$names"
+}
+expect_names "LANG=${LANG:-}"
+close_probe
+locales=(C.UTF-8)
+# A Slovak player's locale, made in the test's own folder when the system
+# lacks it.
+mkdir "$work/locales"
+if localedef -i sk_SK -f UTF-8 "$work/locales/sk_SK.UTF-8" 2>/dev/null; then
+  locales+=(sk_SK.UTF-8)
+else
+  echo "(no sk_SK locale can be made here: only C.UTF-8 is tried)"
+fi
+for locale in "${locales[@]}"; do
+  LOCPATH="$work/locales" LANG="$locale" LC_ALL="$locale" start_probe locale
+  [ "$(LOCPATH="$work/locales" LC_ALL="$locale" locale charmap 2>/dev/null)" = UTF-8 ] ||
+    fail "the locale $locale is not in force"
+  expect_names "LANG=$locale"
+  close_probe
+done
+start_probe
+
 echo "== keys typed into the window"
 # Characters as typed, Enter, ESC, Backspace, Tab, the extended keys as 0 and
 # their scan code; F11 and Alt+Enter are the window's own.
@@ -122,7 +153,7 @@ echo "== the close button asks the program to end"
 close_probe
 
 # ---------------------------------------------------------------------------
-echo "== graphics fill the window; a resized window keeps 4:3 with black bars"
+echo "== graphics fill the window; a resized window shows the largest whole scale, centred"
 start_probe graphics
 screenshot graphics
 # The 64 x 48 yellow block at the top left is 128 x 96 pixels; index 0 is cyan.
@@ -132,6 +163,25 @@ expect_pixel graphics $((win_x + 128)) $((win_y + 96)) 00AAAA "index 0 as the pa
 expect_pixel graphics $((win_x + 1279)) $((win_y + 959)) FFFFFF "last pixel"
 expect_pixel graphics $((win_x + 1277)) $((win_y + 957)) 00AAAA "next to the last pixel"
 
+xdotool windowsize "$wid" 1000 600
+settle 0.5
+window_geometry "$wid"
+screenshot wide
+# 640 x 480 in the middle: bars of 180 on either side, 60 above and below.
+expect_pixel wide $((win_x + 179)) $((win_y + 300)) 000000 "left bar"
+expect_pixel wide $((win_x + 500)) $((win_y + 59)) 000000 "top bar"
+expect_pixel wide $((win_x + 180)) $((win_y + 60)) FFFF55 "picture's top left"
+expect_pixel wide $((win_x + 243)) $((win_y + 107)) FFFF55 "yellow block's far corner"
+expect_pixel wide $((win_x + 244)) $((win_y + 108)) 00AAAA "index 0, one pixel on"
+expect_pixel wide $((win_x + 819)) $((win_y + 539)) FFFFFF "picture's bottom right"
+expect_pixel wide $((win_x + 820)) $((win_y + 300)) 000000 "right bar"
+expect_pixel wide $((win_x + 500)) $((win_y + 540)) 000000 "bottom bar"
+close_probe
+
+echo "== PALOMINKA_SCALE=stretch fills a resized window at 4:3 with black bars"
+export PALOMINKA_SCALE=stretch
+start_probe graphics
+unset PALOMINKA_SCALE
 xdotool windowsize "$wid" 1000 600
 settle 0.5
 window_geometry "$wid"

@@ -108,3 +108,27 @@ notes_of() {
   "$sound_notes" "$work/sound.raw" |
     awk -v p="$1" '$1 == "note" && $4 > p - 2 && $4 < p + 2 {n++} END {print n + 0}'
 }
+
+# toggle_fullscreen KEY NAME: presses KEY in window $wid, lets the window
+# settle, measures it and takes screenshot NAME.
+toggle_fullscreen() {
+  xdotool key --window "$wid" "$1"
+  settle 0.8
+  window_geometry "$wid"
+  screenshot "$2"
+}
+
+# expect_whole_picture NAME EXPECTED WHAT: the window (win_x, win_y, win_w,
+# win_h) in screenshot NAME shows the picture EXPECTED (the machine's screen
+# already scaled by 2, 1280 x 960), centred, and black around it.
+expect_whole_picture() {
+  local box_x=$(((win_w - 1280) / 2)) box_y=$(((win_h - 960) / 2)) differing colours
+  convert "$work/$1.png" -crop "1280x960+$((win_x + box_x))+$((win_y + box_y))" +repage \
+    "$work/$1-box.png"
+  differing=$(compare -metric AE "$work/$1-box.png" "$2" null: 2>&1)
+  [ "$differing" = 0 ] || fail "$3: $differing pixels differ from the machine's screen at scale 2"
+  colours=$(convert "$work/$1.png" -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage \
+    -fill black -draw "rectangle $box_x,$box_y $((box_x + 1279)),$((box_y + 959))" \
+    -format "%k %[hex:p{0,0}]" info:)
+  [[ "$colours" == "1 000000"* ]] || fail "$3: around the picture is not all black ($colours)"
+}

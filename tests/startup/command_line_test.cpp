@@ -85,6 +85,10 @@ TEST(ParseCommandLine, AppliesEachOptionInOrder) {
       {{"/ub"}, true, true, 0},
       {{"u"}, true, true, 0},
       {{"/x", "", "/b2", "/u", "/s"}, false, false, 3},
+      // Near misses of the Linux options are ignored like any other argument.
+      {{"-H", "--Help", "-help", "--versio", "-version", "--version "}, true, true, 0},
+      // The attempts rule looks at the second character whatever the first is.
+      {{"-bx", "-u"}, true, true, 1},
   };
   for (const Case& c : cases) {
     sim::SimOptions options;
@@ -106,8 +110,55 @@ TEST(ParseCommandLine, AppliesEachOptionInOrder) {
   }
 }
 
+// The attempts option reaches the first game, and a POK= line of palom.dat,
+// read after the command line, wins over it.
+TEST(AttemptsOption, ReachesTheGameUnlessPalomDatHasAPokLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* file;    // palom.dat, or null for none
+    std::int16_t shown;  // score and attempts at the first wait; -1: the random 9..13
+  };
+  const std::string ladder =
+      "a\r\n0\r\nb\r\n1\r\nc\r\n2\r\nd\r\n3\r\ne\r\n4\r\nf\r\n5\r\ng\r\n6\r\n";
+  const std::string with_pok = ladder + "POK=5\r\n";
+  const Case cases[] = {
+      {{"/u", "/b20"}, nullptr, 20},
+      {{"/u", "/B7"}, nullptr, 7},
+      {{"/u", "/b28"}, nullptr, 28},
+      {{"/u", "/b29"}, nullptr, -1},  // 30 is not a count the game takes
+      {{"/u", "/b20"}, ladder.c_str(), 20},
+      {{"/u", "/b20"}, with_pok.c_str(), 5},
+      {{"/b20", "/u"}, with_pok.c_str(), 5},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::filesystem::copy_file(testing_support::DefaultProgramPath(), dir.ProgramPath());
+    if (c.file != nullptr) dir.Write("palom.dat", c.file);
+    static std::int16_t score, attempts;
+    sim::SimOptions options;
+    options.program_path = dir.ProgramPath();
+    options.arguments = c.arguments;
+    options.script.At(800, [] {
+      score = gameState.score;
+      attempts = gameState.attemptsLeft;
+    });
+    options.script.Key(1000, 27);
+    const sim::SimResult result = RunGame(std::move(options));
+    std::string label = c.file == nullptr ? "no file" : "a file";
+    for (const std::string& a : c.arguments) label += " " + a;
+    EXPECT_EQ(result.exit_code, 0) << label;
+    if (c.shown < 0) {
+      EXPECT_GE(score, 9) << label;
+      EXPECT_LE(score, 13) << label;
+    } else {
+      EXPECT_EQ(score, c.shown) << label;
+    }
+    EXPECT_EQ(attempts, score) << label << ": the boxes show the same number";
+  }
+}
+
 TEST(Help, PrintsTheNoticeAndTheHelpAndEndsWithoutReadingTheFile) {
-  for (const char* option : {"/h", "/H"}) {
+  for (const char* option : {"/h", "/H", "--help", "-h"}) {
     TempDir dir;
     dir.Write("palom.dat", kDefaultFile);
     host::PosixFiles real;
@@ -126,10 +177,36 @@ TEST(Help, PrintsTheNoticeAndTheHelpAndEndsWithoutReadingTheFile) {
 }
 
 TEST(Help, CreditLineIs54BlanksAnd17Characters) {
-  const std::size_t start = kHelp.rfind('\n', kHelp.size() - 2) + 1;
-  const std::string line = kHelp.substr(start, kHelp.size() - 1 - start);
+  sim::SimOptions options;
+  options.arguments = {"/h"};
+  const std::string output = RunGame(std::move(options)).line_output;
+  ASSERT_GE(output.size(), 2u);
+  const std::size_t start = output.rfind('\n', output.size() - 2) + 1;
+  const std::string line = output.substr(start, output.size() - 1 - start);
   EXPECT_EQ(line.size(), 71u);
   EXPECT_EQ(line.find_first_not_of(' '), 54u);
+  EXPECT_EQ(line.size() - line.find_first_not_of(' '), 17u);
+}
+
+// --version answers at once: no notice, no pause, no file, whatever else the
+// command line holds.
+TEST(Version, PrintsOneLineAndEndsBeforeTheNotice) {
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--version"}, {"/u", "--version"}, {"/h", "--version"}, {"/d", "--version", "x"}}) {
+    TempDir dir;
+    host::PosixFiles real;
+    sim::FaultyFiles files(real);
+    sim::SimOptions options;
+    options.program_path = dir.ProgramPath();
+    options.files = &files;
+    options.arguments = arguments;
+    const sim::SimResult result = RunGame(std::move(options));
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.line_output, "Palominka 3.1\n");
+    EXPECT_EQ(result.end_ms, 0);
+    EXPECT_TRUE(files.opened().empty());
+    EXPECT_FALSE(dir.Exists("palom.dat"));
+  }
 }
 
 TEST(DefaultFile, WritesTheSixteenLinesAfterItsMessage) {
@@ -268,6 +345,9 @@ TEST_P(FileError, EndsWithTheDosErrorAndLeavesTheOldFile) {
   EXPECT_EQ(result.error_output, "Runtime error " + std::to_string(c.exit_code) + ": " +
                                      c.error_text + ": " + dir.File("palom.dat") + "\n");
   EXPECT_EQ(result.end_ms, 500) << "the error ends the program at once";
+  // /d tells what it does before it tries, so the message stands above the error.
+  const bool writes = c.arguments == std::vector<std::string>{"/d"};
+  EXPECT_EQ(result.line_output, kNotice + (writes ? "Vytvaram default subor PALOM.DAT\n" : ""));
   if (old_is_directory)
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("palom.dat")));
   else

@@ -84,7 +84,7 @@ TEST(ParseNumber, DropsWhatKeepsTheTextFromBeingANumberAndAddsOne) {
       {"-32769", -32768},
       {"-99999", -32768},
       // Only the first 255 characters are looked at.
-      {"1" + std::string(254, ' ') + "2", 2},
+      {std::string("1").append(254, ' ').append("2"), 2},
       {std::string(1000, 'x') + "5", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseNumber(c.text), c.expected) << '"' << c.text << '"';
@@ -362,7 +362,7 @@ TEST(LoadConfigFileKinds, AHugeFileIsReadUpToItsFirstMebibyte) {
   const std::string ladder = Join(DefaultLines(14));
   const std::size_t room = (std::size_t{1} << 20) - ladder.size();
   // Comment lines up to the last byte read, then settings that come too late.
-  const std::string filler = ";" + std::string(room - 3, 'x') + "\r\n";
+  const std::string filler = std::string(";").append(room - 3, 'x').append("\r\n");
   const Loaded loaded = LoadIn([&](const TempDir& dir) {
     dir.Write("palom.dat", ladder + filler.substr(0, room - 8) + "\r\nDEL=7\r\n" + "DEL=9\r\n");
     // And a sparse tail of many gigabytes that is never read.

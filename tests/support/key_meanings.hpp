@@ -21,7 +21,7 @@ inline std::string DescribeForProgram(const std::vector<host::InputEvent>& event
   for (const host::InputEvent& event : events) {
     switch (event.kind) {
       case host::InputEvent::Kind::kMouseButtons:
-        add("b" + std::to_string(event.buttons));
+        add(std::string("b").append(std::to_string(event.buttons)));
         continue;
       case host::InputEvent::Kind::kQuit:
         add("q");
@@ -33,8 +33,9 @@ inline std::string DescribeForProgram(const std::vector<host::InputEvent>& event
     const pc::KeyMeaning meaning = translator.Translate(event);
     if (meaning.kind == pc::KeyMeaning::Kind::kQuit) add("q");
     if (meaning.kind != pc::KeyMeaning::Kind::kKeystroke) continue;
-    add(meaning.stroke.character != 0 ? "c" + std::to_string(meaning.stroke.character)
-                                      : "e" + std::to_string(meaning.stroke.scan_code));
+    add(meaning.stroke.character != 0
+            ? std::string("c").append(std::to_string(meaning.stroke.character))
+            : std::string("e").append(std::to_string(meaning.stroke.scan_code)));
   }
   return text;
 }

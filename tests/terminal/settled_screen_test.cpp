@@ -53,6 +53,25 @@ TEST(SettledScreen, PrintsAScreenOnceWhenItHasSettledWithoutItsTurningPart) {
   EXPECT_EQ(next, "\n\nMessage\n");
 }
 
+// A wait that could last for ever ends in time for a settling screen, and
+// only then.
+TEST(SettledScreen, AsksToBeAskedAgainOnlyWhileSomethingSettles) {
+  SettledScreen settled;
+  EXPECT_EQ(settled.MsUntilDue(0), -1) << "nothing shown";
+  Screen screen;
+  screen.Write(0, "Message");
+  settled.Show(screen.View(), 1000);
+  std::string printed;
+  for (std::int64_t t = 1000; printed.empty() && t < 5000;) {
+    const int due = settled.MsUntilDue(t);
+    ASSERT_GE(due, 0) << t;
+    t += due;
+    printed = settled.TakeLines(t);
+  }
+  EXPECT_EQ(printed, "Message\n");
+  EXPECT_EQ(settled.MsUntilDue(1000 + SettledScreen::kSettleMs + 3 * SettledScreen::kQuietMs), -1);
+}
+
 TEST(SettledScreen, AScreenLeftBeforeItSettledIsNeverPrinted) {
   SettledScreen settled;
   Screen screen;

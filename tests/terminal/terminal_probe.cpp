@@ -38,11 +38,12 @@ std::string Describe(pc::KeyTranslator& keys, const host::InputEvent& event) {
       const pc::KeyMeaning meaning = keys.Translate(event);
       if (meaning.kind == pc::KeyMeaning::Kind::kQuit) return "q";
       if (meaning.kind == pc::KeyMeaning::Kind::kNothing) return "";
-      return meaning.stroke.character != 0 ? "c" + std::to_string(meaning.stroke.character)
-                                           : "e" + std::to_string(meaning.stroke.scan_code);
+      return meaning.stroke.character != 0
+                 ? std::string("c").append(std::to_string(meaning.stroke.character))
+                 : std::string("e").append(std::to_string(meaning.stroke.scan_code));
     }
     case host::InputEvent::Kind::kMouseButtons:
-      return "b" + std::to_string(event.buttons);
+      return std::string("b").append(std::to_string(event.buttons));
     case host::InputEvent::Kind::kQuit:
       return "q";
   }
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
   std::vector<host::InputEvent> events;
   pc::KeyTranslator keys;
   for (bool done = false; !done;) {
-    terminal.WaitForEvent(100);
+    terminal.WaitForEvent(100, -1);
     events.clear();
     if (host::TakeEndRequest()) events.push_back(host::InputEvent::Quit());
     terminal.Pump(events);

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "base/cp437.hpp"
+#include "base/utf8.hpp"
 
 namespace {
 
@@ -104,32 +105,6 @@ void ParsePsf1(const std::vector<std::uint8_t>& d, const std::string& path, Font
   }
 }
 
-// Decodes one UTF-8 character at d[at], advancing `at`; nullopt if malformed.
-std::optional<char32_t> DecodeUtf8(const std::vector<std::uint8_t>& d, std::size_t& at,
-                                   std::size_t end) {
-  const std::uint8_t lead = d[at++];
-  int extra = 0;
-  char32_t c = 0;
-  if (lead < 0x80) return lead;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    c = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  for (int i = 0; i < extra; ++i) {
-    if (at >= end || (d[at] & 0xC0) != 0x80) return std::nullopt;
-    c = c << 6 | (d[at++] & 0x3F);
-  }
-  return c;
-}
-
 // PSF2: 32-byte header; the table lists, per glyph, UTF-8 characters ending
 // with 0xFF. 0xFE starts the multi-code-point sequences, skipped as for PSF1.
 void ParsePsf2(const std::vector<std::uint8_t>& d, const std::string& path, Font& font) {
@@ -163,9 +138,12 @@ void ParsePsf2(const std::vector<std::uint8_t>& d, const std::string& path, Font
         ++at;
         continue;
       }
-      const std::optional<char32_t> c = DecodeUtf8(d, at, d.size());
-      if (!c) Fail(path + ": malformed UTF-8 in the Unicode table");
-      if (!in_sequences) AddMapping(font, *c, static_cast<int>(glyph));
+      const base::Utf8Char c = base::DecodeUtf8(
+          std::string_view(reinterpret_cast<const char*>(d.data()) + at, d.size() - at));
+      if (c.result != base::Utf8Char::Result::kChar)
+        Fail(path + ": malformed UTF-8 in the Unicode table");
+      at += c.length;
+      if (!in_sequences) AddMapping(font, c.code_point, static_cast<int>(glyph));
     }
   }
 }

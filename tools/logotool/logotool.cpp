@@ -3,6 +3,9 @@
 //
 //   logotool bmp <map.txt> <logo.bmp>        the bitmap of a text map
 //   logotool append <logo.bmp> <program>     appends the bitmap to a linked program
+//   logotool wasm-append <logo.bmp> <module>  appends it to a WebAssembly module as
+//                                            its last (custom) section, so that the
+//                                            module stays valid and ends with it
 //   logotool ensure <logo.bmp> <program>     appends it unless the program ends with it
 //                                            already (after an install that stripped it)
 //   logotool program <logo.bmp> <out> <n>    a stand-in program file for tests:
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "logotool/logo_map.hpp"
@@ -76,6 +80,39 @@ int Append(const char* bmp_path, const char* program_path) {
   return 0;
 }
 
+void AppendLeb128(std::vector<char>& out, std::size_t value) {
+  do {
+    auto byte = static_cast<unsigned char>(value & 0x7F);
+    value >>= 7;
+    if (value != 0) byte |= 0x80;
+    out.push_back(static_cast<char>(byte));
+  } while (value != 0);
+}
+
+int WasmAppend(const char* bmp_path, const char* module_path) {
+  std::vector<char> logo;
+  std::string error;
+  if (!ReadLogo(bmp_path, logo, error)) return Fail(error);
+  std::vector<char> module;
+  if (!ReadFile(module_path, module)) return Fail(std::string("cannot read ") + module_path);
+  static constexpr char kMagic[] = {'\0', 'a', 's', 'm'};
+  if (module.size() < 8 || !std::equal(kMagic, kMagic + 4, module.begin()))
+    return Fail(std::string(module_path) + " is not a WebAssembly module");
+  // A custom section (id 0): its name, then the bitmap as the whole payload.
+  static constexpr std::string_view kName = "palominka.logo";
+  std::vector<char> contents;
+  AppendLeb128(contents, kName.size());
+  contents.insert(contents.end(), kName.begin(), kName.end());
+  contents.insert(contents.end(), logo.begin(), logo.end());
+  std::vector<char> section{'\0'};
+  AppendLeb128(section, contents.size());
+  section.insert(section.end(), contents.begin(), contents.end());
+  std::ofstream out(module_path, std::ios::binary | std::ios::app);
+  if (!out || !WriteBytes(out, section.data(), section.size()))
+    return Fail(std::string("cannot append to ") + module_path);
+  return 0;
+}
+
 int Ensure(const char* bmp_path, const char* program_path) {
   std::vector<char> logo, program;
   std::string error;
@@ -114,11 +151,13 @@ int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "bmp" && argc == 4) return MakeBmp(argv[2], argv[3]);
   if (command == "append" && argc == 4) return Append(argv[2], argv[3]);
+  if (command == "wasm-append" && argc == 4) return WasmAppend(argv[2], argv[3]);
   if (command == "ensure" && argc == 4) return Ensure(argv[2], argv[3]);
   if (command == "program" && argc == 5) return StandInProgram(argv[2], argv[3], argv[4]);
   std::fprintf(stderr,
                "usage: logotool bmp <map.txt> <logo.bmp>\n"
                "       logotool append <logo.bmp> <program>\n"
+               "       logotool wasm-append <logo.bmp> <module.wasm>\n"
                "       logotool ensure <logo.bmp> <program>\n"
                "       logotool program <logo.bmp> <out> <filler bytes>\n");
   return 2;

@@ -26,4 +26,13 @@ int WholeScaleThatFits(int width, int height) {
   return std::max(1, std::min(width / kFrameWidth, height / kFrameHeight));
 }
 
+Rect PictureBox(int width, int height, Scaling scaling) {
+  if (scaling == Scaling::kStretch || width < kFrameWidth || height < kFrameHeight)
+    return FitFourThree(width, height);
+  const int scale = WholeScaleThatFits(width, height);
+  const int w = kFrameWidth * scale;
+  const int h = kFrameHeight * scale;
+  return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
 }  // namespace host::common

@@ -32,8 +32,13 @@ double SpeakerPitchHz(int frequency_hz) {
 
 SquareWave::SquareWave(Options options) : options_(options) {}
 
-void SquareWave::AddEdge(std::int64_t at_ms, int frequency_hz) {
-  edges_.push_back({at_ms, frequency_hz});
+bool SquareWave::AddEdge(std::int64_t at_ms, int frequency_hz) {
+  return edges_.TryPush({at_ms, frequency_hz});
+}
+
+void SquareWave::Restart() {
+  anchored_ = false;
+  offsets_seen_ = 0;
 }
 
 std::int64_t SquareWave::FrameOfMs(std::int64_t at_ms) const {
@@ -97,12 +102,13 @@ void SquareWave::Render(std::int16_t* out, int frames, std::int64_t now_us) {
   }
   // A sound that begins after its first sample was due starts now instead,
   // and keeps the spacing of its edges.
-  if (level_ == 0 && !edges_.empty() && FrameOfMs(edges_.front().at_ms) < frame_) {
-    anchor_offset_ += frame_ - FrameOfMs(edges_.front().at_ms);
+  const Edge* first = edges_.Front();
+  if (level_ == 0 && first != nullptr && FrameOfMs(first->at_ms) < frame_) {
+    anchor_offset_ += frame_ - FrameOfMs(first->at_ms);
     ++resyncs_;
   }
 
-  if (level_ == 0 && (edges_.empty() || FrameOfMs(edges_.front().at_ms) >= frame_ + frames)) {
+  if (level_ == 0 && (first == nullptr || FrameOfMs(first->at_ms) >= frame_ + frames)) {
     std::memset(out, 0, sizeof(std::int16_t) * static_cast<std::size_t>(frames));
     frame_ += frames;
     return;
@@ -119,12 +125,12 @@ void SquareWave::Render(std::int16_t* out, int frames, std::int64_t now_us) {
       next_flip_ += half_period_;
     }
     // Tone edges due at this sample.
-    while (!edges_.empty()) {
-      const std::int64_t due = FrameOfMs(edges_.front().at_ms);
+    while (const Edge* edge = edges_.Front()) {
+      const std::int64_t due = FrameOfMs(edge->at_ms);
       if (due > k) break;
       if (due < k) ++late_edges_;
-      ApplyEdge(edges_.front().frequency_hz, k, correction);
-      edges_.pop_front();
+      ApplyEdge(edge->frequency_hz, k, correction);
+      edges_.Pop();
     }
     double value = level_ + correction;
     // Level changes before the next sample reach back into this one.

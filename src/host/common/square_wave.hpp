@@ -5,7 +5,8 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
+
+#include "host/common/spsc_ring.hpp"
 
 namespace host::common {
 
@@ -37,9 +38,20 @@ class SquareWave {
   SquareWave() : SquareWave(Options{}) {}
   explicit SquareWave(Options options);
 
+  // The most edges that may wait to be played: at the program's fastest, one
+  // edge a millisecond, more than a second of sound. A device that plays
+  // empties them every buffer.
+  static constexpr std::size_t kMostWaitingEdges = 1024;
+
   // A tone edge at program time `at_ms`: `frequency_hz` from then on, 0 for
-  // silence. Edges come in order of time.
-  void AddEdge(std::int64_t at_ms, int frequency_hz);
+  // silence. Edges come in order of time. One thread may add edges while
+  // another renders: they pass through a lock-free ring. False, and the edge
+  // not taken, when kMostWaitingEdges are waiting already.
+  bool AddEdge(std::int64_t at_ms, int frequency_hz);
+
+  // The device starts again after it was closed (the wave being silent): the
+  // next Render ties the sample count to the program clock anew.
+  void Restart();
 
   // The next `frames` samples. `now_us` is the monotonic time at which the
   // device asked for them: it ties the sample count to the program clock.
@@ -54,8 +66,8 @@ class SquareWave {
   int late_edges() const { return late_edges_; }
   int resyncs() const { return resyncs_; }
   int drift_steps() const { return drift_steps_; }
-  // No tone on and no edge still to play.
-  bool Silent() const { return level_ == 0 && edges_.empty(); }
+  // No tone on and no edge still to play (the rendering thread's view).
+  bool Silent() const { return level_ == 0 && edges_.Empty(); }
 
  private:
   struct Edge {
@@ -67,7 +79,7 @@ class SquareWave {
   void ApplyEdge(int frequency_hz, std::int64_t k, double& correction);
 
   Options options_;
-  std::deque<Edge> edges_;
+  SpscRing<Edge, kMostWaitingEdges> edges_;
   std::int64_t frame_ = 0;  // index of the next sample to render
   // Sample index minus program time in samples, measured at each device call;
   // the largest of the last few, so a burst of early calls counts.

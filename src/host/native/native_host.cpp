@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "host/posix/ending_signals.hpp"
 #include "host/posix/posix_clock.hpp"
 #include "host/posix/user_config_home.hpp"
@@ -39,10 +42,16 @@ TimeOfDay NativeHost::LocalTime() {
 
 void NativeHost::WaitForEvent(int max_ms) {
   if (EndRequested()) return;
-  if (display_ != nullptr && display_->IsOpen())
-    display_->WaitForEvent(max_ms);
-  else
-    terminal_.WaitForEvent(max_ms);
+  if (display_ == nullptr || !display_->IsOpen()) {
+    terminal_.WaitForEvent(max_ms, -1);
+    return;
+  }
+  // The window's input and the terminal's (keys typed there, quit signals)
+  // end the same wait.
+  const int due_ms = display_->MsUntilInput();
+  if (due_ms == 0) return;
+  const int limit_ms = due_ms < 0 ? max_ms : max_ms < 0 ? due_ms : std::min(due_ms, max_ms);
+  terminal_.WaitForEvent(limit_ms, display_->InputFd());
 }
 
 void NativeHost::Pump(std::vector<InputEvent>& events) {
@@ -61,7 +70,23 @@ bool NativeHost::HasMouse() {
 }
 
 bool NativeHost::HasDisplay() {
-  return WindowAvailable();
+  if (WindowAvailable()) return true;
+  HintIfNoDisplayServer();
+  return false;
+}
+
+// The program's own message about the missing graphics card is Slovak and on
+// the text screen; a Linux player also learns the reason, where errors go.
+void NativeHost::HintIfNoDisplayServer() {
+  const auto named = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  if (hinted_ || named("DISPLAY") || named("WAYLAND_DISPLAY")) return;
+  hinted_ = true;
+  terminal_.WriteError(
+      "palominka: no display server is named (DISPLAY and WAYLAND_DISPLAY are unset), so the "
+      "game's window cannot open\n");
 }
 
 bool NativeHost::OpenGraphics() {
@@ -74,6 +99,10 @@ bool NativeHost::Present(const ScreenView& screen) {
   if (WindowAvailable()) return display_->Show(screen);
   if (screen.mode == ScreenView::Mode::kText) return terminal_.Show(screen);
   return true;
+}
+
+bool NativeHost::LineOutputSeen() {
+  return terminal_.Watched() || !WindowAvailable();
 }
 
 void NativeHost::Finish(const ScreenView& last_text_screen, bool text_screen_used) {

@@ -26,6 +26,7 @@ class NativeHost : public Host {
   bool OpenGraphics() override;
   void CloseGraphics() override {}
   bool Present(const ScreenView& screen) override;
+  bool LineOutputSeen() override;
   void WriteLineOutput(std::string_view cp437_bytes) override { terminal_.WriteLines(cp437_bytes); }
   void WriteErrorOutput(std::string_view text) override { terminal_.WriteError(text); }
   void Tone(std::int64_t at_ms, int frequency_hz) override { speaker_.Tone(at_ms, frequency_hz); }
@@ -37,6 +38,7 @@ class NativeHost : public Host {
 
  private:
   bool WindowAvailable() { return display_ != nullptr && display_->Available(); }
+  void HintIfNoDisplayServer();
 
   std::string program_path_;
   std::vector<std::string> arguments_;
@@ -44,6 +46,7 @@ class NativeHost : public Host {
   Terminal& terminal_;
   Speaker& speaker_;
   PosixFiles files_;
+  bool hinted_ = false;
 };
 
 }  // namespace host

@@ -23,7 +23,11 @@ class Display {
   virtual void Close() = 0;
   virtual bool IsOpen() = 0;
   virtual void Pump(std::vector<InputEvent>& events) = 0;
-  virtual void WaitForEvent(int max_ms) = 0;
+  // A descriptor that becomes readable when new input arrives (Pump makes it
+  // unreadable again), and how many ms until input is ready to be pumped: 0
+  // now, -1 when none is waiting. A wait for input watches both.
+  virtual int InputFd() = 0;
+  virtual int MsUntilInput() = 0;
   virtual bool HasMouse() = 0;
 };
 
@@ -31,13 +35,18 @@ class Display {
 class Terminal {
  public:
   virtual ~Terminal() = default;
+  // Whether someone may be reading it: standard input or output is a terminal.
+  // A program started from a desktop launcher has neither.
+  virtual bool Watched() = 0;
   // Plain line output, code page 437 bytes with '\n' line ends.
   virtual void WriteLines(std::string_view cp437_bytes) = 0;
   virtual void WriteError(std::string_view text) = 0;
   // Full-screen text drawn in the terminal (when there is no window).
   virtual bool Show(const ScreenView& text_screen) = 0;
   virtual void Pump(std::vector<InputEvent>& events) = 0;
-  virtual void WaitForEvent(int max_ms) = 0;
+  // Blocks until input or a signal may be there, `also_fd` (when not -1) is
+  // readable, or `max_ms` have passed (-1: no limit).
+  virtual void WaitForEvent(int max_ms, int also_fd) = 0;
   virtual bool HasMouse() = 0;
   // Restores the terminal and leaves the last text screen in it as lines.
   virtual void Finish(const ScreenView& last_text_screen, bool text_screen_used) = 0;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -18,11 +19,14 @@
 #include "host/common/letterbox.hpp"
 #include "host/common/screen_render.hpp"
 #include "host/common/screenshot.hpp"
+#include "host/common/text_screen_renderer.hpp"
 #include "host/posix/posix_clock.hpp"
 #include "host/posix/screenshot_files.hpp"
+#include "host/posix/wake_signal.hpp"
 #include "host/sdl/sdl_init.hpp"
 #include "host/sdl/sdl_keys.hpp"
 #include "host/sdl/window_icon.hpp"
+#include "host/sdl/x11_window.hpp"
 
 namespace host {
 namespace {
@@ -49,6 +53,14 @@ bool EnvSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
+// PALOMINKA_SCALE=stretch fills the window or the screen at 4:3 by any factor;
+// by default the picture keeps whole-number scales.
+common::Scaling ScalingFromEnvironment() {
+  const char* value = std::getenv("PALOMINKA_SCALE");
+  return value != nullptr && std::string_view(value) == "stretch" ? common::Scaling::kStretch
+                                                                  : common::Scaling::kWholeNumber;
+}
+
 // The installed icon's picture, for the window list and the title bar.
 void SetIcon(SDL_Window* window) {
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -57,6 +69,11 @@ void SetIcon(SDL_Window* window) {
   if (icon == nullptr) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
+}
+
+void SetTitle(SDL_Window* window, const std::string& utf8_title) {
+  SDL_SetWindowTitle(window, utf8_title.c_str());
+  sdl::WriteStringWindowName(window, utf8_title);
 }
 
 // How the picture reaches the screen. Normally it is scaled here, straight
@@ -124,11 +141,25 @@ class SdlDisplay::Impl {
     const std::int64_t now_ms = MonotonicNowMs();
     input_.Drain(now_ms, events);
     input_pending_ = input_.NextDeliveryMs(now_ms).has_value();
+    input_signal_.Reset();
   }
-  void WaitForEvent(int max_ms);
+  int InputFd() const { return input_signal_.fd(); }
+  int MsUntilInput() {
+    std::lock_guard lock(mutex_);
+    const std::int64_t now_ms = MonotonicNowMs();
+    const auto next = input_.NextDeliveryMs(now_ms);
+    return next ? static_cast<int>(*next - now_ms) : -1;
+  }
   std::vector<PresentRecord> TakePresentRecords() {
     std::lock_guard lock(mutex_);
-    return std::exchange(records_, {});
+    std::vector<PresentRecord> taken;
+    const std::uint64_t oldest = records_written_ > records_.size()
+                                     ? std::max(records_taken_, records_written_ - records_.size())
+                                     : records_taken_;
+    for (std::uint64_t i = oldest; i < records_written_; ++i)
+      taken.push_back(records_[i % records_.size()]);
+    records_taken_ = records_written_;
+    return taken;
   }
   int RefreshHz() { return static_cast<int>(1000000 / refresh_period_us_); }
 
@@ -152,28 +183,35 @@ class SdlDisplay::Impl {
   bool OpenWindow();
   void DestroyWindow();
   void Handle(const SDL_Event& event);
+  void ToggleFullscreen();
   void Deliver(const InputEvent& event);
   void SetButton(std::uint8_t bit, bool down);
   int WaitTimeoutMs();
   void PresentIfDue();
   void Render();
-  bool DrawOnSurface(int height);
-  bool DrawWithRenderer(int height);
+  bool DrawOnSurface(const std::uint32_t* picture, int height,
+                     std::optional<common::Region> known_change);
+  bool DrawWithRenderer(const std::uint32_t* picture, int height);
   void Wake();
   void SaveScreenshot();
   void RestoreTitle();
 
   // Shared between the program's thread and the window's, under mutex_.
   std::mutex mutex_;
-  std::condition_variable changed_;  // state changes and input for the program
+  std::condition_variable changed_;  // state changes for the program
   State state_ = State::kUnknown;
   bool close_requested_ = false;
   Picture pending_;
   std::uint64_t pictures_ = 0;
   common::InputQueue input_;
   std::atomic<bool> input_pending_{false};  // input_ holds an event
+  WakeSignal input_signal_;                 // set by new input, reset by Pump
   std::atomic<bool> open_{false};           // state_ is kOpen
-  std::vector<PresentRecord> records_;
+  // The latest presents, for measuring: a fixed ring, so that drawing never
+  // allocates for it.
+  std::array<PresentRecord, kMaxPresentRecords> records_{};
+  std::uint64_t records_written_ = 0;
+  std::uint64_t records_taken_ = 0;
   std::thread thread_;
   std::atomic<Uint32> wake_event_{0};
   std::atomic<bool> wake_pending_{false};
@@ -189,6 +227,7 @@ class SdlDisplay::Impl {
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kFrameWidth * kFrameHeight);
   std::vector<std::uint32_t> shown_ = std::vector<std::uint32_t>(kFrameWidth * kFrameHeight);
   int shown_height_ = 0;  // 0: the window shows nothing of it
+  common::TextScreenRenderer text_renderer_;
   common::Region shown_box_;
   Picture current_;
   std::uint64_t presented_number_ = 0;
@@ -197,7 +236,12 @@ class SdlDisplay::Impl {
   std::int64_t last_present_us_ = 0;
   std::atomic<std::int64_t> refresh_period_us_{1000000 / 60};
   std::uint8_t buttons_ = 0;
+  const common::Scaling scaling_ = ScalingFromEnvironment();
   bool fullscreen_ = false;
+  // Fullscreen made by covering the screen with the window, where no window
+  // manager would act on the request; the window's place to go back to.
+  bool covering_screen_ = false;
+  SDL_Rect windowed_{};
   bool after_key_down_ = false;  // the last event handled was a key going down
   // The window's own title while the title bar tells of a screenshot, and
   // when it comes back (0: it shows the window's own).
@@ -267,18 +311,7 @@ void SdlDisplay::Impl::Close() {
   open_ = false;
   input_.Clear();
   input_pending_ = false;
-}
-
-void SdlDisplay::Impl::WaitForEvent(int max_ms) {
-  const std::int64_t deadline_ms = MonotonicNowMs() + std::max(0, max_ms);
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    const std::int64_t now_ms = MonotonicNowMs();
-    const auto next = input_.NextDeliveryMs(now_ms);
-    if ((next && *next <= now_ms) || now_ms >= deadline_ms) return;
-    const std::int64_t until_ms = next ? std::min(*next, deadline_ms) : deadline_ms;
-    changed_.wait_for(lock, std::chrono::milliseconds(until_ms - now_ms));
-  }
+  input_signal_.Reset();
 }
 
 // Wakes the window's thread from its wait for events (mutex_ held).
@@ -361,6 +394,7 @@ bool SdlDisplay::Impl::OpenWindow() {
                              kFrameWidth * scale, kFrameHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
+  sdl::WriteStringWindowName(window_, "Palominka");
   SetIcon(window_);
   use_surface_ = UseWindowSurface(window_);
   if (!use_surface_) {
@@ -404,7 +438,7 @@ void SdlDisplay::Impl::Deliver(const InputEvent& event) {
   std::lock_guard lock(mutex_);
   input_.Push(event);
   input_pending_ = true;
-  changed_.notify_all();
+  input_signal_.Set();
 }
 
 void SdlDisplay::Impl::SetButton(std::uint8_t bit, bool down) {
@@ -459,11 +493,7 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
           Deliver(InputEvent::Press(key.key));
           break;
         case sdl::KeyDown::Action::kToggleFullscreen:
-          if (event.key.repeat == 0 && window_ != nullptr) {
-            fullscreen_ = !fullscreen_;
-            SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            redraw_ = true;
-          }
+          if (event.key.repeat == 0 && window_ != nullptr) ToggleFullscreen();
           break;
         case sdl::KeyDown::Action::kScreenshot:
           if (event.key.repeat == 0) SaveScreenshot();
@@ -503,6 +533,31 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
   }
 }
 
+void SdlDisplay::Impl::ToggleFullscreen() {
+  fullscreen_ = !fullscreen_;
+  redraw_ = true;
+  if (fullscreen_ && !sdl::FullscreenRequestsHonoured(window_)) {
+    // SDL would take the window for the screen's size while it stays as it
+    // is: the window covers the screen itself instead.
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) != 0) {
+      fullscreen_ = false;
+      return;
+    }
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    covering_screen_ = true;
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+  } else if (covering_screen_) {
+    covering_screen_ = false;
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  } else {
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+}
+
 // Saves the picture the window shows as the next numbered PNG of the
 // screenshot folder, and tells where it went on standard error and, for a
 // few seconds, in the title bar.
@@ -521,13 +576,13 @@ void SdlDisplay::Impl::SaveScreenshot() {
     title = "no screenshot saved: " + saved.error;
   }
   if (title_restore_us_ == 0) own_title_ = SDL_GetWindowTitle(window_);
-  SDL_SetWindowTitle(window_, (own_title_ + " - " + title).c_str());
+  SetTitle(window_, own_title_ + " - " + title);
   title_restore_us_ = NowUs() + kScreenshotTitleUs;
 }
 
 void SdlDisplay::Impl::RestoreTitle() {
   if (title_restore_us_ == 0 || NowUs() < title_restore_us_) return;
-  SDL_SetWindowTitle(window_, own_title_.c_str());
+  SetTitle(window_, own_title_);
   title_restore_us_ = 0;
 }
 
@@ -568,40 +623,50 @@ void SdlDisplay::Impl::PresentIfDue() {
 void SdlDisplay::Impl::Render() {
   const std::int64_t now = NowUs();
   int height = kFrameHeight;
+  const std::uint32_t* picture = pixels_.data();
+  std::optional<common::Region> known_change;
   if (current_.mode == ScreenView::Mode::kGraphics) {
     common::RenderGraphics(current_.pixels.data(), current_.palette, pixels_.data(), kFrameWidth);
   } else {
+    // Text is drawn again only where it changed, and that tells the region to send.
     height = common::kTextModeHeight;
     presented_phase_ = common::BlinkPhaseAt(now / 1000);
-    common::RenderText(current_.TextView(), presented_phase_, pixels_.data(), kFrameWidth);
+    picture = text_renderer_.Render(current_.TextView(), presented_phase_);
+    known_change = text_renderer_.changed();
   }
-  if (!(use_surface_ ? DrawOnSurface(height) : DrawWithRenderer(height))) return;
+  if (!(use_surface_ ? DrawOnSurface(picture, height, known_change)
+                     : DrawWithRenderer(picture, height))) {
+    redraw_ = redraw_ || known_change.has_value();  // the change is not on the screen
+    return;
+  }
   const std::int64_t presented = NowUs();
-  std::swap(pixels_, shown_);
+  if (!known_change) std::swap(pixels_, shown_);  // the graphics to compare the next with
   shown_height_ = height;
   last_present_us_ = now;
   presented_number_ = current_.number;
   redraw_ = false;
   std::lock_guard lock(mutex_);
-  if (records_.size() >= kMaxPresentRecords) records_.erase(records_.begin());
-  records_.push_back({current_.number, current_.shown_us, now, presented});
+  records_[records_written_++ % records_.size()] = {current_.number, current_.shown_us, now,
+                                                    presented};
 }
 
 // Scales what changed straight into the window's buffer and sends only that.
-bool SdlDisplay::Impl::DrawOnSurface(int height) {
+bool SdlDisplay::Impl::DrawOnSurface(const std::uint32_t* picture, int height,
+                                     std::optional<common::Region> known_change) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return false;
-  const common::Rect fit = common::FitFourThree(surface->w, surface->h);
+  const common::Rect fit = common::PictureBox(surface->w, surface->h, scaling_);
   const common::Region box{fit.x, fit.y, fit.w, fit.h};
   const bool whole = redraw_ || height != shown_height_ || box != shown_box_;
   const common::Region changed =
-      whole ? common::Region{0, 0, kFrameWidth, height}
-            : common::ChangedRegion(pixels_.data(), shown_.data(), kFrameWidth, height);
+      whole          ? common::Region{0, 0, kFrameWidth, height}
+      : known_change ? *known_change
+                     : common::ChangedRegion(picture, shown_.data(), kFrameWidth, height);
   if (changed.empty()) return true;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   const common::Region drawn =
-      common::ScaleNearest(pixels_.data(), kFrameWidth, height, changed,
+      common::ScaleNearest(picture, kFrameWidth, height, changed,
                            static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, box);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   shown_box_ = box;
@@ -611,12 +676,12 @@ bool SdlDisplay::Impl::DrawOnSurface(int height) {
 }
 
 // Uploads the picture and lets the renderer scale it.
-bool SdlDisplay::Impl::DrawWithRenderer(int height) {
+bool SdlDisplay::Impl::DrawWithRenderer(const std::uint32_t* picture, int height) {
   SDL_Texture* texture = height == kFrameHeight ? graphics_texture_ : text_texture_;
-  if (SDL_UpdateTexture(texture, nullptr, pixels_.data(), kFrameWidth * 4) != 0) return false;
+  if (SDL_UpdateTexture(texture, nullptr, picture, kFrameWidth * 4) != 0) return false;
   int width = 0, output_height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &output_height);
-  const common::Rect box = common::FitFourThree(width, output_height);
+  const common::Rect box = common::PictureBox(width, output_height, scaling_);
   const SDL_Rect target{box.x, box.y, box.w, box.h};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -645,8 +710,11 @@ bool SdlDisplay::IsOpen() {
 void SdlDisplay::Pump(std::vector<InputEvent>& events) {
   impl_->Pump(events);
 }
-void SdlDisplay::WaitForEvent(int max_ms) {
-  impl_->WaitForEvent(max_ms);
+int SdlDisplay::InputFd() {
+  return impl_->InputFd();
+}
+int SdlDisplay::MsUntilInput() {
+  return impl_->MsUntilInput();
 }
 std::vector<SdlDisplay::PresentRecord> SdlDisplay::TakePresentRecords() {
   return impl_->TakePresentRecords();

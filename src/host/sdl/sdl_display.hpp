@@ -31,7 +31,8 @@ class SdlDisplay : public Display {
   void Close() override;
   bool IsOpen() override;
   void Pump(std::vector<InputEvent>& events) override;
-  void WaitForEvent(int max_ms) override;
+  int InputFd() override;
+  int MsUntilInput() override;
   // SDL always has a pointer when it has a window.
   bool HasMouse() override { return Available(); }
 

@@ -4,18 +4,42 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <thread>
-#include <vector>
 
 #include "host/common/square_wave.hpp"
+#include "host/posix/posix_clock.hpp"
 #include "host/sdl/sdl_init.hpp"
 
 namespace host {
 namespace {
 
-constexpr int kBufferFrames = 480;  // 10 ms
+// 20 ms buffers: the audio thread wakes 50 times a second while the device is
+// open. An edge is played this long after its program time: one buffer and
+// room for the program's thread to be late by as much again.
+constexpr int kBufferFrames = 960;
+constexpr int kLatencyMs = 40;
+// How long the speaker stays silent before its device is closed: longer than
+// the pauses inside a tune or between two reel ticks at the usual speeds, so
+// that a sound's timing stays on one device clock.
+constexpr std::int64_t kCloseAfterSilenceMs = 1000;
+// How soon a device still playing at its closing time is looked at again.
+constexpr std::int64_t kRecheckMs = 100;
+
+common::SquareWave::Options WaveOptions() {
+  common::SquareWave::Options options;
+  options.latency_ms = kLatencyMs;
+  return options;
+}
+
+struct Edge {
+  std::int64_t at_ms;
+  int frequency_hz;
+};
 
 std::int64_t MonotonicNowUs() {
   timespec now{};
@@ -41,93 +65,199 @@ void SilenceAlsaErrors() {
 
 }  // namespace
 
+// The callback runs on SDL's audio thread and must never wait: it takes the
+// edges from the wave's lock-free ring and publishes what it did in atomics.
+// The device is open only while there is something to play: SDL's audio
+// thread wakes at every buffer even while a device is paused, so a silent
+// speaker closes its device and opens it again at the next edge. A device
+// thread of the speaker's own opens and closes it, so that neither the
+// callback nor the program's thread ever waits for SDL; `control` guards
+// what they tell each other and is never held across an SDL call.
 struct SdlSpeaker::Impl {
-  SDL_AudioDeviceID device = 0;
-  std::mutex mutex;
-  struct Edge {
-    std::int64_t at_ms;
-    int frequency_hz;
-  };
-  std::vector<Edge> incoming;  // guarded by mutex
-  common::SquareWave wave;     // the audio thread's only
+  // --- the callback's ---
+  common::SquareWave wave{WaveOptions()};  // its edge ring is filled by the program's thread
   std::atomic<std::int64_t> frames{0};
   std::atomic<int> late_edges{0};
   std::atomic<int> resyncs{0};
   std::atomic<int> drift_steps{0};
   std::atomic<bool> sounding{false};  // a tone is on or edges are still to play
+  std::atomic<std::int64_t> longest_callback_us{0};
+
+  // --- under control ---
+  std::mutex control;
+  std::condition_variable control_changed;
+  bool open = false;         // the device is open or being opened
+  bool open_wanted = false;  // an edge came while it was closed
+  std::int64_t close_at_ms = 0;
+  bool tone_on = false;  // the last edge started or changed a tone
+  bool stopping = false;
+  int reopenings = 0;
+  std::optional<Edge> held;  // the newest edge that found the ring full
+  int dropped_edges = 0;
+
+  // --- the device thread's (and the constructor's and destructor's) ---
+  SDL_AudioDeviceID device = 0;
+  bool usable = false;  // a device opened at the start
+  std::thread device_thread;
 
   static void Callback(void* user, Uint8* stream, int bytes) {
     auto* self = static_cast<Impl*>(user);
     const std::int64_t now_us = MonotonicNowUs();
-    {
-      std::lock_guard lock(self->mutex);
-      for (const Edge& edge : self->incoming) self->wave.AddEdge(edge.at_ms, edge.frequency_hz);
-      self->incoming.clear();
-    }
     self->wave.Render(reinterpret_cast<std::int16_t*>(stream), bytes / 2, now_us);
-    self->frames = self->wave.frames_rendered();
-    self->late_edges = self->wave.late_edges();
-    self->resyncs = self->wave.resyncs();
-    self->drift_steps = self->wave.drift_steps();
-    self->sounding = !self->wave.Silent();
+    self->frames.store(self->wave.frames_rendered(), std::memory_order_relaxed);
+    self->late_edges.store(self->wave.late_edges(), std::memory_order_relaxed);
+    self->resyncs.store(self->wave.resyncs(), std::memory_order_relaxed);
+    self->drift_steps.store(self->wave.drift_steps(), std::memory_order_relaxed);
+    self->sounding.store(!self->wave.Silent(), std::memory_order_release);
+    const std::int64_t took_us = MonotonicNowUs() - now_us;
+    if (took_us > self->longest_callback_us.load(std::memory_order_relaxed))
+      self->longest_callback_us.store(took_us, std::memory_order_relaxed);
+  }
+
+  // Opens the device and starts it. The wave is silent and no callback runs,
+  // so it may be restarted here.
+  bool Open() {
+    SDL_AudioSpec want{};
+    want.freq = common::kSampleRateHz;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = kBufferFrames;
+    want.callback = &Impl::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to whatever the device wants, and the
+    // callback always sees 48 kHz mono in whole buffers.
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) return false;
+    wave.Restart();
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+  }
+
+  void Close() {
+    SDL_CloseAudioDevice(device);
+    device = 0;
+  }
+
+  // The device thread: opens the device when an edge comes while it is
+  // closed, and closes it once the speaker has been silent for a while. It
+  // sleeps in between; only an edge for a closed device wakes it.
+  void RunDevice() {
+    std::unique_lock lock(control);
+    while (!stopping) {
+      if (!open) {
+        if (!open_wanted) {
+          control_changed.wait(lock);
+          continue;
+        }
+        open_wanted = false;
+        lock.unlock();
+        const bool opened = Open();
+        lock.lock();
+        // A device that went away (unplugged) is tried again at the next edge.
+        open = opened;
+        if (opened) ++reopenings;
+        continue;
+      }
+      const std::int64_t now = MonotonicNowMs();
+      if (now < close_at_ms) {
+        control_changed.wait_for(lock, std::chrono::milliseconds(close_at_ms - now));
+        continue;
+      }
+      if (tone_on) {
+        // A tone held on: look again after the same time.
+        close_at_ms = now + kCloseAfterSilenceMs;
+        continue;
+      }
+      if (sounding.load(std::memory_order_acquire)) {
+        // The device is behind: look again shortly.
+        close_at_ms = now + kRecheckMs;
+        continue;
+      }
+      open = false;
+      lock.unlock();
+      Close();
+      lock.lock();
+    }
+  }
+
+  // Program's thread, control held.
+  void Send(const Edge& edge) {
+    if (held && wave.AddEdge(held->at_ms, held->frequency_hz)) held.reset();
+    if (!held && wave.AddEdge(edge.at_ms, edge.frequency_hz)) return;
+    // The device has stopped taking samples: rather than block, keep the
+    // newest state only, to be sent once there is room.
+    if (held) ++dropped_edges;
+    held = edge;
   }
 };
 
 SdlSpeaker::SdlSpeaker() : impl_(std::make_unique<Impl>()) {
   SilenceAlsaErrors();
   if (!sdl::AcquireSdl(SDL_INIT_AUDIO)) return;
-  SDL_AudioSpec want{};
-  want.freq = common::kSampleRateHz;
-  want.format = AUDIO_S16SYS;
-  want.channels = 1;
-  want.samples = kBufferFrames;
-  want.callback = &Impl::Callback;
-  want.userdata = impl_.get();
-  SDL_AudioSpec have{};
-  // No changes allowed: SDL converts to whatever the device wants, and the
-  // callback always sees 48 kHz mono in 10 ms buffers.
-  impl_->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (impl_->device == 0) {
+  if (!impl_->Open()) {
     sdl::ReleaseSdl(SDL_INIT_AUDIO);
     return;
   }
-  SDL_PauseAudioDevice(impl_->device, 0);
+  impl_->usable = true;
+  impl_->open = true;
+  // Closed again after a while unless the program makes a sound.
+  impl_->close_at_ms = MonotonicNowMs() + kCloseAfterSilenceMs;
+  impl_->device_thread = std::thread(&Impl::RunDevice, impl_.get());
 }
 
 SdlSpeaker::~SdlSpeaker() {
-  if (impl_->device == 0) return;
+  if (!impl_->usable) return;
   // Let the last edges play out (they lie up to one latency ahead).
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
   while (std::chrono::steady_clock::now() < give_up) {
-    bool pending = false;
     {
-      std::lock_guard lock(impl_->mutex);
-      pending = !impl_->incoming.empty();
+      std::lock_guard lock(impl_->control);
+      if (!impl_->open || !impl_->sounding) break;
     }
-    if (!pending && !impl_->sounding) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  SDL_CloseAudioDevice(impl_->device);
+  {
+    std::lock_guard lock(impl_->control);
+    impl_->stopping = true;
+    impl_->control_changed.notify_all();
+  }
+  impl_->device_thread.join();
+  if (impl_->device != 0) impl_->Close();
   sdl::ReleaseSdl(SDL_INIT_AUDIO);
 }
 
 void SdlSpeaker::Tone(std::int64_t at_ms, int frequency_hz) {
-  if (impl_->device == 0) return;
-  std::lock_guard lock(impl_->mutex);
-  // A device that went away (unplugged) takes no more edges; keep the last
-  // ones only, rather than all of them for as long as the program runs.
-  constexpr std::size_t kMostWaiting = 4096;
-  if (impl_->incoming.size() >= kMostWaiting)
-    impl_->incoming.erase(impl_->incoming.begin(), impl_->incoming.begin() + kMostWaiting / 2);
-  impl_->incoming.push_back({at_ms, frequency_hz});
+  Impl& s = *impl_;
+  if (!s.usable) return;
+  std::lock_guard lock(s.control);
+  // The edge goes in first: a device that opens plays it from its first call.
+  s.Send({at_ms, frequency_hz});
+  s.tone_on = frequency_hz != 0;
+  // The device thread sleeps until the closing time set before, finds this
+  // later one and sleeps again: it is woken only to open the device.
+  s.close_at_ms = at_ms + kLatencyMs + kCloseAfterSilenceMs;
+  if (!s.open && !s.open_wanted) {
+    s.open_wanted = true;
+    s.control_changed.notify_one();
+  }
 }
 
 bool SdlSpeaker::HasDevice() const {
-  return impl_->device != 0;
+  return impl_->usable;
 }
 
 SdlSpeaker::Stats SdlSpeaker::stats() const {
-  return {impl_->frames, impl_->late_edges, impl_->resyncs, impl_->drift_steps};
+  Stats stats;
+  stats.frames = impl_->frames;
+  stats.late_edges = impl_->late_edges;
+  stats.resyncs = impl_->resyncs;
+  stats.drift_steps = impl_->drift_steps;
+  stats.longest_callback_us = impl_->longest_callback_us;
+  std::lock_guard lock(impl_->control);
+  stats.reopenings = impl_->reopenings;
+  stats.dropped_edges = impl_->dropped_edges;
+  return stats;
 }
 
 }  // namespace host

@@ -1,8 +1,10 @@
 #pragma once
-// The PC speaker on the default SDL audio device: 48 kHz mono, 10 ms buffers,
+// The PC speaker on the default SDL audio device: 48 kHz mono, 20 ms buffers,
 // a band-limited square wave whose edges land at their program time plus a
 // fixed latency. Without an audio device it stays silent, with the same timing.
-// Independent of the window: it works in a terminal-only run too.
+// Independent of the window: it works in a terminal-only run too. The device
+// is closed after a second of silence and opened again by the next edge, so
+// that a silent speaker costs no wake-ups.
 
 #include <cstdint>
 #include <memory>
@@ -20,14 +22,17 @@ class SdlSpeaker : public Speaker {
 
   void Tone(std::int64_t at_ms, int frequency_hz) override;
 
-  // Whether an audio device was opened.
+  // Whether an audio device opened at the start.
   bool HasDevice() const;
 
   struct Stats {
-    std::int64_t frames = 0;  // samples played so far
-    int late_edges = 0;       // edges that came after their sample was due
-    int resyncs = 0;          // times the latency was reset after a large drift
-    int drift_steps = 0;      // small drift corrections, one per silence at most
+    std::int64_t frames = 0;               // samples played so far
+    int late_edges = 0;                    // edges that came after their sample was due
+    int resyncs = 0;                       // times the latency was reset after a large drift
+    int drift_steps = 0;                   // small drift corrections, one per silence at most
+    int reopenings = 0;                    // times a sound opened the device again after a silence
+    int dropped_edges = 0;                 // edges dropped while the device took no samples
+    std::int64_t longest_callback_us = 0;  // the slowest audio callback so far
   };
   Stats stats() const;
 

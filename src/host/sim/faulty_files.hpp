@@ -35,7 +35,8 @@ class FaultyFiles : public host::Files {
   const std::vector<std::string>& opened() const { return opened_; }
 
   host::FileError Open(const std::string& path, Mode mode, int* handle) override;
-  host::FileError Read(int handle, void* buffer, std::size_t count, std::size_t* delivered) override;
+  host::FileError Read(int handle, void* buffer, std::size_t count,
+                       std::size_t* delivered) override;
   host::FileError Write(int handle, const void* data, std::size_t count) override;
   host::FileError Seek(int handle, std::uint64_t position) override;
   host::FileError Close(int handle) override;

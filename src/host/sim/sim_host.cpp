@@ -109,12 +109,15 @@ void SimHost::AdvanceTo(std::int64_t target_ms) {
 }
 
 void SimHost::SleepUntil(std::int64_t deadline_ms) {
+  if (deadline_ms > now_ms_) ++blocks_;
   AdvanceTo(deadline_ms);
 }
 
 void SimHost::WaitForEvent(int max_ms) {
   if (!pending_.empty()) return;
-  const std::int64_t target = std::min(now_ms_ + max_ms, std::max(now_ms_, NextEntryTime()));
+  const std::int64_t next = std::max(now_ms_, NextEntryTime());
+  const std::int64_t target = max_ms < 0 ? next : std::min(now_ms_ + max_ms, next);
+  if (target > now_ms_) ++blocks_;
   AdvanceTo(target);
 }
 

@@ -57,6 +57,7 @@ struct SimHostOptions {
   bool mouse = true;
   bool display = true;  // whether there is a display to draw on
   bool graphics_open_fails = false;
+  bool line_output_seen = true;  // false: a window and no terminal to read
   host::TimeOfDay start_time{12, 0, 0, 0};
   std::int64_t time_limit_ms = 4 * 3600 * 1000;
   host::Files* files = nullptr;  // the real file system when null
@@ -83,6 +84,7 @@ class SimHost : public host::Host {
   bool OpenGraphics() override;
   void CloseGraphics() override { graphics_open_ = false; }
   bool Present(const host::ScreenView& screen) override;
+  bool LineOutputSeen() override { return options_.line_output_seen; }
   void WriteLineOutput(std::string_view cp437_bytes) override { line_output_ += cp437_bytes; }
   void WriteErrorOutput(std::string_view text) override { error_output_ += text; }
   void Tone(std::int64_t at_ms, int frequency_hz) override;
@@ -95,6 +97,9 @@ class SimHost : public host::Host {
   const std::string& line_output() const { return line_output_; }
   const std::string& error_output() const { return error_output_; }
   int presents() const { return presents_; }
+  // How often the program blocked in the host (sleeps and waits for input):
+  // the wake-ups a real host would have.
+  int blocks() const { return blocks_; }
   bool graphics_open() const { return graphics_open_; }
 
  private:
@@ -112,6 +117,7 @@ class SimHost : public host::Host {
   std::string line_output_;
   std::string error_output_;
   int presents_ = 0;
+  int blocks_ = 0;
   bool graphics_open_ = false;
 };
 

@@ -472,9 +472,9 @@ void CursesTerminal::Pump(std::vector<InputEvent>& events) {
   s.keys.Read(events);
 }
 
-void CursesTerminal::WaitForEvent(int max_ms) {
+void CursesTerminal::WaitForEvent(int max_ms, int also_fd) {
   if (EndRequested() || resized) return;
-  state_->keys.Wait(max_ms);
+  state_->keys.Wait(max_ms, also_fd);
 }
 
 bool CursesTerminal::HasMouse() {

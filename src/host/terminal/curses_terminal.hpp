@@ -27,11 +27,12 @@ class CursesTerminal : public Terminal {
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
 
+  bool Watched() override { return true; }
   void WriteLines(std::string_view cp437_bytes) override;
   void WriteError(std::string_view text) override;
   bool Show(const ScreenView& text_screen) override;
   void Pump(std::vector<InputEvent>& events) override;
-  void WaitForEvent(int max_ms) override;
+  void WaitForEvent(int max_ms, int also_fd) override;
   bool HasMouse() override;
   void Finish(const ScreenView& last_text_screen, bool text_screen_used) override;
 

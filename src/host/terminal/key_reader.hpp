@@ -20,9 +20,10 @@ class TerminalKeyReader {
   // millisecond while it polls for a key: the descriptor is asked once a
   // millisecond, or at once after a wait saw input.
   void Read(std::vector<InputEvent>& events);
-  // Blocks until input, a wake (ending_signals.hpp) or `max_ms`; never past
-  // the escape delay while bytes of a key are held back.
-  void Wait(int max_ms);
+  // Blocks until input, a wake (ending_signals.hpp), `also_fd` (when not -1)
+  // readable or `max_ms` (-1: no limit); never past the escape delay while
+  // bytes of a key are held back.
+  void Wait(int max_ms, int also_fd);
 
  private:
   int fd_;

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
@@ -71,17 +72,21 @@ void PlainTerminal::PrintSettled() {
   std::fflush(stdout);
 }
 
-void PlainTerminal::WaitForEvent(int max_ms) {
+void PlainTerminal::WaitForEvent(int max_ms, int also_fd) {
   if (EndRequested()) return;
+  // A screen still settling is printed from the pump that follows the wait.
+  const int due_ms = show_screens_ ? settled_.MsUntilDue(MonotonicNowMs()) : -1;
+  if (due_ms >= 0) max_ms = max_ms < 0 ? due_ms : std::min(max_ms, due_ms);
   if (raw_keys_) {
-    raw_keys_->Wait(max_ms);
+    raw_keys_->Wait(max_ms, also_fd);
     return;
   }
   // A descriptor below 0 is left out of the poll.
-  std::array<pollfd, 2> fds{{{stdin_open_ ? STDIN_FILENO : -1, POLLIN, 0}, {WakeFd(), POLLIN, 0}}};
+  std::array<pollfd, 3> fds{
+      {{WakeFd(), POLLIN, 0}, {also_fd, POLLIN, 0}, {stdin_open_ ? STDIN_FILENO : -1, POLLIN, 0}}};
   if (::poll(fds.data(), fds.size(), max_ms) <= 0) return;
-  if ((fds[1].revents & POLLIN) != 0) DrainWakes();
-  if (fds[0].revents != 0) input_ready_ = true;
+  if ((fds[0].revents & POLLIN) != 0) DrainWakes();
+  if (fds[2].revents != 0) input_ready_ = true;
 }
 
 void PlainTerminal::Pump(std::vector<InputEvent>& events) {
@@ -116,6 +121,10 @@ void PlainTerminal::Pump(std::vector<InputEvent>& events) {
     else
       events.push_back(InputEvent::Text(base::Cp437ToUnicode(code)));
   }
+}
+
+bool PlainTerminal::Watched() {
+  return ::isatty(STDIN_FILENO) || ::isatty(STDOUT_FILENO);
 }
 
 void PlainTerminal::WriteLines(std::string_view cp437_bytes) {

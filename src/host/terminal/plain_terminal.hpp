@@ -30,11 +30,12 @@ class PlainTerminal : public Terminal {
   ~PlainTerminal() override;
   PlainTerminal(const PlainTerminal&) = delete;
   PlainTerminal& operator=(const PlainTerminal&) = delete;
+  bool Watched() override;
   void WriteLines(std::string_view cp437_bytes) override;
   void WriteError(std::string_view text) override;
   bool Show(const ScreenView& text_screen) override;
   void Pump(std::vector<InputEvent>& events) override;
-  void WaitForEvent(int max_ms) override;
+  void WaitForEvent(int max_ms, int also_fd) override;
   bool HasMouse() override { return false; }
   void Finish(const ScreenView& last_text_screen, bool text_screen_used) override;
 

@@ -10,8 +10,17 @@ void SettledScreen::Show(const ScreenView& view, std::int64_t now_ms) {
     if (shown_ && view.cells[i] == cells_[i]) continue;
     cells_[i] = view.cells[i];
     changed_ms_[i] = now_ms;
+    last_change_ms_ = now_ms;
   }
   shown_ = true;
+}
+
+int SettledScreen::MsUntilDue(std::int64_t now_ms) const {
+  // A change settles kSettleMs after it, and its picture is printed kQuietMs
+  // after that; asked every so often meanwhile.
+  constexpr int kAskEveryMs = 50;
+  if (!shown_ || now_ms - last_change_ms_ > kSettleMs + 2 * kQuietMs) return -1;
+  return kAskEveryMs;
 }
 
 std::string SettledScreen::TakeLines(std::int64_t now_ms) {

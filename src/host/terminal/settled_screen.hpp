@@ -23,6 +23,9 @@ class SettledScreen {
   void Show(const ScreenView& view, std::int64_t now_ms);
   // The lines to print at `now_ms` (UTF-8, no escape sequence), or nothing.
   std::string TakeLines(std::int64_t now_ms);
+  // How long a wait may last before TakeLines should be asked again: -1 when
+  // nothing shown can still settle into something to print.
+  int MsUntilDue(std::int64_t now_ms) const;
   // The lines printed last; empty when none were.
   const std::string& printed() const { return printed_; }
 
@@ -30,6 +33,7 @@ class SettledScreen {
   static constexpr std::size_t kCells = kTextColumns * kTextRows;
   std::array<TextCell, kCells> cells_{};
   std::array<std::int64_t, kCells> changed_ms_{};
+  std::int64_t last_change_ms_ = 0;
   bool shown_ = false;
   std::string candidate_;
   std::int64_t candidate_since_ms_ = 0;

@@ -1,0 +1,77 @@
+#include "host/web/page_screen.hpp"
+
+#include <algorithm>
+
+#include "host/common/screen_render.hpp"
+
+namespace host::web {
+
+PageScreen::PageScreen()
+    : pixels_(static_cast<std::size_t>(kFrameWidth) * kFrameHeight),
+      argb_(static_cast<std::size_t>(kFrameWidth) * kFrameHeight),
+      rgba_(static_cast<std::size_t>(kFrameWidth) * kFrameHeight * 4) {}
+
+void PageScreen::Show(const ScreenView& screen) {
+  mode_ = screen.mode;
+  if (mode_ == ScreenView::Mode::kGraphics) {
+    std::copy(screen.pixels, screen.pixels + pixels_.size(), pixels_.begin());
+    palette_ = screen.palette;
+    blinks_ = false;
+  } else {
+    std::copy(screen.cells, screen.cells + cells_.size(), cells_.begin());
+    cursor_column_ = screen.cursor_column;
+    cursor_row_ = screen.cursor_row;
+    cursor_visible_ = screen.cursor_visible;
+    blinks_ = common::TextScreenBlinks(screen);
+  }
+  shown_ = true;
+  changed_ = true;
+}
+
+ScreenView PageScreen::View() const {
+  ScreenView view;
+  view.mode = mode_;
+  view.pixels = pixels_.data();
+  view.palette = palette_;
+  view.cells = cells_.data();
+  view.cursor_column = cursor_column_;
+  view.cursor_row = cursor_row_;
+  view.cursor_visible = cursor_visible_;
+  return view;
+}
+
+bool PageScreen::NeedsDrawing(std::int64_t now_ms) const {
+  if (changed_) return true;
+  return shown_ && blinks_ && common::BlinkPhaseAt(now_ms) != common::BlinkPhaseAt(drawn_at_ms_);
+}
+
+int PageScreen::Draw(std::int64_t now_ms) {
+  if (!shown_) return 0;
+  const ScreenView view = View();
+  int height = kFrameHeight;
+  if (mode_ == ScreenView::Mode::kGraphics) {
+    common::RenderGraphics(view.pixels, view.palette, argb_.data(), kFrameWidth);
+  } else {
+    height = common::kTextModeHeight;
+    common::RenderText(view, common::BlinkPhaseAt(now_ms), argb_.data(), kFrameWidth);
+  }
+  // The canvas takes bytes in the order red, green, blue, alpha.
+  const std::size_t count =
+      static_cast<std::size_t>(kFrameWidth) * static_cast<std::size_t>(height);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t c = argb_[i];
+    rgba_[4 * i] = static_cast<std::uint8_t>(c >> 16);
+    rgba_[4 * i + 1] = static_cast<std::uint8_t>(c >> 8);
+    rgba_[4 * i + 2] = static_cast<std::uint8_t>(c);
+    rgba_[4 * i + 3] = 0xFF;
+  }
+  changed_ = false;
+  drawn_at_ms_ = now_ms;
+  return height;
+}
+
+std::int64_t PageScreen::NextRedrawMs(std::int64_t now_ms) const {
+  return shown_ && blinks_ ? common::NextBlinkChangeMs(now_ms) : -1;
+}
+
+}  // namespace host::web

@@ -1,0 +1,47 @@
+#pragma once
+// The picture on the page's canvas: a copy of the last screen the program
+// showed (so it stays when the program has ended), drawn as RGBA bytes when the
+// page asks for a frame. The graphics frame is 640 x 480, text mode 640 x 400
+// (the page shows both at 4:3).
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "host/host.hpp"
+
+namespace host::web {
+
+class PageScreen {
+ public:
+  PageScreen();
+  // Keeps a copy of `screen`; the page draws it at its next animation frame.
+  void Show(const ScreenView& screen);
+  // Whether a frame should be drawn: something new, or a blink phase changed.
+  bool NeedsDrawing(std::int64_t now_ms) const;
+  // Draws the picture as it looks at `now_ms` into rgba() and returns its
+  // height in pixels (width 640), or 0 when nothing has been shown yet.
+  int Draw(std::int64_t now_ms);
+  const std::uint8_t* rgba() const { return rgba_.data(); }
+  // When a blinking text screen next changes, or -1 when nothing blinks.
+  std::int64_t NextRedrawMs(std::int64_t now_ms) const;
+
+ private:
+  ScreenView View() const;
+
+  bool shown_ = false;
+  bool changed_ = false;
+  ScreenView::Mode mode_ = ScreenView::Mode::kText;
+  std::vector<std::uint8_t> pixels_;
+  std::array<Rgb, 16> palette_{};
+  std::array<TextCell, kTextColumns * kTextRows> cells_{};
+  int cursor_column_ = 0;
+  int cursor_row_ = 0;
+  bool cursor_visible_ = false;
+  bool blinks_ = false;
+  std::int64_t drawn_at_ms_ = 0;
+  std::vector<std::uint32_t> argb_;
+  std::vector<std::uint8_t> rgba_;
+};
+
+}  // namespace host::web

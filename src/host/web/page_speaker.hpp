@@ -1,0 +1,40 @@
+#pragma once
+// The PC speaker in the page: the shared band-limited square wave, rendered on
+// request of the page's audio callback. Browsers start audio only after a key
+// or a click; until then, and while the page has its audio suspended after a
+// long silence, edges are dropped and the timing runs silent.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "host/common/square_wave.hpp"
+
+namespace host::web {
+
+inline constexpr int kPageSampleRateHz = common::kSampleRateHz;
+
+class PageSpeaker {
+ public:
+  // The page's audio runs from now on (again): a fresh wave, mapped onto the
+  // audio clock at its first callback.
+  void Start();
+  bool running() const { return wave_.has_value(); }
+  void AddEdge(std::int64_t at_ms, int frequency_hz);
+  // `frames` samples from -1 to 1 for an audio callback made at `now_us` on
+  // the program's clock; valid until the next call.
+  const float* Render(int frames, std::int64_t now_us);
+  bool Silent() const { return !wave_ || wave_->Silent(); }
+
+ private:
+  std::optional<common::SquareWave> wave_;
+  std::vector<std::int16_t> samples_;
+  std::vector<float> levels_;
+};
+
+// The latency between an edge's program time and its sample: the page's audio
+// callback comes every 21 ms from the same thread as the program, so an edge
+// may wait that long and a little more before it is rendered.
+inline constexpr int kPageLatencyMs = 60;
+
+}  // namespace host::web

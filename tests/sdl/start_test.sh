@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The first half second of the real program started as a desktop launcher
+# starts it (a display, no terminal on standard input or output): its window
+# opens in text mode with the start-up notice, before the title screen, and a
+# quit request during the notice ends it with the closing banner and exit
+# code 0.
+#
+#   start_test.sh PALOMINKA WINDOW_PROBE SOUND_NOTES CLOSE_WINDOW FIRST_WAIT_FRAME
+#                 MODEL_SCREENSHOT NOTICE_FRAME WATCH_WINDOW
+
+source "$(dirname "$0")/xvfb.sh"
+require_x_tools
+program=$1
+notice_frame=$7
+watch_window=$8
+
+start_xvfb 1400x1100
+mkdir "$work/game"
+cp "$program" "$work/game/palominka"
+
+# launch ARGS...: the program as a launcher starts it; sets game_pid.
+launch() {
+  (cd "$work/game" && exec timeout 60 ./palominka "$@") </dev/null >"$work/stdout" 2>"$work/stderr" &
+  game_pid=$!
+  started+=("$game_pid")
+}
+
+# ---------------------------------------------------------------------------
+echo "== the notice stands in the window before the title screen"
+"$notice_frame" "$work/game/palominka" "$work/notice.ppm" 1280 960 ||
+  fail "the machine model's notice screen could not be made"
+launch /s
+# Looked for far more often than wait_for_window does: the notice stands for
+# half a second only.
+wid=""
+for attempt in $(seq 1000); do
+  wid=$(xdotool search --onlyvisible --name '^Palominka$' 2>/dev/null | head -1)
+  [ -n "$wid" ] && break
+  sleep 0.01
+done
+[ -n "$wid" ] || fail "no window called Palominka appeared"
+window_geometry "$wid"
+[ "$win_w" = 1280 ] && [ "$win_h" = 960 ] || fail "window is ${win_w}x${win_h}"
+# The window read about once a millisecond: the first three text rows (the
+# empty line and the notice's two, window rows 0..114) as the model draws
+# them, and from text row 5 on (window row 154) nothing of the title screen
+# yet. The cursor's row between them blinks.
+"$watch_window" "$wid" "$work/notice.ppm" 115 154 10 ||
+  fail "the notice never stood in the window before the title screen"
+[ ! -s "$work/stdout" ] || fail "the notice went to standard output too: $(cat "$work/stdout")"
+kill -TERM "$game_pid"
+wait "$game_pid" || fail "ended with $? after SIGTERM"
+
+echo "== SIGTERM during the notice: the closing banner and exit code 0"
+for at in 0.1 0.3; do
+  launch /s
+  sleep "$at"
+  kill -TERM "$game_pid"
+  wait "$game_pid"
+  code=$?
+  [ "$code" = 0 ] || fail "SIGTERM at $at s: exit code $code; standard error: $(cat "$work/stderr")"
+  grep -q "^Palominka v.3.1 " "$work/stdout" ||
+    fail "SIGTERM at $at s: no closing banner: $(cat "$work/stdout")"
+  ! grep -q $'\e' "$work/stdout" || fail "SIGTERM at $at s: an escape sequence on standard output"
+done
+
+echo "PASS"

@@ -1,0 +1,176 @@
+// Shared by the page's browser tests and benchmarks: serves a built page,
+// starts Debian's Chromium headless through playwright-core, reads the canvas
+// back, and asks the native machine model (web_expect) what the page must show.
+'use strict';
+
+const { spawn, execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+const repo = path.resolve(__dirname, '../..');
+
+// Serves `webDir` on a free port of 127.0.0.1; resolves to { url, stop }.
+function serve(webDir) {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(repo, 'scripts/serve-web.py'), webDir, '0'], {
+      stdio: ['ignore', 'pipe', 'inherit'],
+    });
+    const timer = setTimeout(() => reject(new Error('the page server did not start')), 10000);
+    let output = '';
+    server.stdout.on('data', (chunk) => {
+      output += chunk;
+      const match = output.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
+      if (match) {
+        clearTimeout(timer);
+        resolve({ url: match[0], stop: () => server.kill() });
+      }
+    });
+    server.on('exit', (code) => reject(new Error('the page server ended with ' + code)));
+  });
+}
+
+async function launch() {
+  const args = ['--mute-audio'];
+  // Chromium's sandbox needs user namespaces, which a root container lacks.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args,
+  });
+}
+
+// Opens the page at `query` and waits until it has drawn its first frame.
+async function openPage(context, url, query) {
+  const page = await context.newPage();
+  page.on('pageerror', (error) => console.log('    page error: ' + error.message));
+  await page.goto(url + (query ? '?' + query : ''));
+  await page.waitForFunction(() => window.palominkaPage && palominkaPage.firstFrameMs !== null,
+    null, { timeout: 10000 });
+  return page;
+}
+
+// The canvas as { width, height, rgba: Buffer }.
+async function readCanvas(page) {
+  const shot = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    }
+    return { width: canvas.width, height: canvas.height, base64: btoa(text) };
+  });
+  return { width: shot.width, height: shot.height, rgba: Buffer.from(shot.base64, 'base64') };
+}
+
+// The reel windows (both corners included), whose faces depend on the time of
+// day, hashed apart from the rest of the frame, as web_expect does.
+const kReelWindows = [[25, 170, 145, 300], [165, 170, 285, 300], [305, 170, 425, 300]];
+const inBox = ([x1, y1, x2, y2], x, y) => x >= x1 && x <= x2 && y >= y1 && y <= y2;
+
+// FNV-1a over red, green and blue of the pixels in `box`, or of those in no
+// reel window when `box` is null.
+function hashPixels(canvas, box) {
+  let hash = 2166136261;
+  const { rgba } = canvas;
+  for (let y = 0; y < 480; ++y) {
+    for (let x = 0; x < 640; ++x) {
+      const inReel = kReelWindows.some((w) => inBox(w, x, y));
+      if (box ? !inBox(box, x, y) : inReel) continue;
+      const at = (y * 640 + x) * 4;
+      for (let k = 0; k < 3; ++k) hash = Math.imul(hash ^ rgba[at + k], 16777619) >>> 0;
+    }
+  }
+  return hash >>> 0;
+}
+function hashFrame(canvas) {
+  return { rest: hashPixels(canvas, null), reels: kReelWindows.map((w) => hashPixels(canvas, w)) };
+}
+
+// What the machine model shows for `args`, up to `untilMs` (web_expect).
+function expect(nativeDir, programFile, untilMs, options, args) {
+  const tool = path.join(nativeDir, 'tests/web/web_expect');
+  const output = execFileSync(tool, [programFile, String(untilMs), ...options, '--', ...args],
+    { maxBuffer: 64 * 1024 * 1024 });
+  return JSON.parse(output);
+}
+
+const kTextColours = [
+  [0x00, 0x00, 0x00], [0x00, 0x00, 0xaa], [0x00, 0xaa, 0x00], [0x00, 0xaa, 0xaa],
+  [0xaa, 0x00, 0x00], [0xaa, 0x00, 0xaa], [0xaa, 0x55, 0x00], [0xaa, 0xaa, 0xaa],
+  [0x55, 0x55, 0x55], [0x55, 0x55, 0xff], [0x55, 0xff, 0x55], [0x55, 0xff, 0xff],
+  [0xff, 0x55, 0x55], [0xff, 0x55, 0xff], [0xff, 0xff, 0x55], [0xff, 0xff, 0xff],
+];
+
+// The cells of a text-mode canvas (640 x 400) that do not show what the model's
+// `screen` holds: each cell is its glyph from the 8 x 16 font in its colours;
+// a blinking cell may show its background only, the cursor cell its cursor
+// (any cell, when the screen's cursor is null: not known).
+function textMismatches(canvas, screen, font16Hex) {
+  const font = Buffer.from(font16Hex, 'hex');
+  const cells = Buffer.from(screen.cells, 'hex');
+  const [cursorColumn, cursorRow, cursorVisible] = screen.cursor || [-1, -1, false];
+  const wrong = [];
+  for (let row = 0; row < 25; ++row) {
+    for (let column = 0; column < 80; ++column) {
+      const index = row * 80 + column;
+      const character = cells[2 * index];
+      const attribute = cells[2 * index + 1];
+      const fg = kTextColours[attribute & 15];
+      const bg = kTextColours[(attribute >> 4) & 7];
+      const isCursor = screen.cursor === null ||
+        (cursorVisible && column === cursorColumn && row === cursorRow);
+      const variants = [[true, false]];
+      if (attribute & 0x80) variants.push([false, false]);
+      if (isCursor) variants.push(...variants.map(([glyph]) => [glyph, true]));
+      const matches = variants.some(([glyphShown, cursorShown]) => {
+        for (let y = 0; y < 16; ++y) {
+          const bits = glyphShown ? font[character * 16 + y] : 0;
+          for (let x = 0; x < 8; ++x) {
+            const lit = (bits & (0x80 >> x)) !== 0 || (cursorShown && (y === 13 || y === 14));
+            const want = lit ? fg : bg;
+            const at = ((row * 16 + y) * 640 + column * 8 + x) * 4;
+            const rgba = canvas.rgba;
+            if (rgba[at] !== want[0] || rgba[at + 1] !== want[1] || rgba[at + 2] !== want[2]) {
+              return false;
+            }
+          }
+        }
+        return true;
+      });
+      if (!matches) wrong.push({ column: column + 1, row: row + 1 });
+    }
+  }
+  return wrong;
+}
+
+// The model screen among `screens` that the canvas shows, or a description of
+// the nearest one.
+function findTextScreen(canvas, screens, font16Hex) {
+  if (canvas.width !== 640 || canvas.height !== 400) {
+    return { found: null, why: `the canvas is ${canvas.width} x ${canvas.height}, not text mode` };
+  }
+  let best = null;
+  for (const screen of screens) {
+    const wrong = textMismatches(canvas, screen, font16Hex);
+    if (wrong.length === 0) return { found: screen };
+    if (best === null || wrong.length < best.wrong.length) best = { screen, wrong };
+  }
+  return {
+    found: null,
+    why: best ? `nearest model screen (${best.screen.atMs} ms) differs in ${best.wrong.length} ` +
+      `cells, first at column ${best.wrong[0].column}, row ${best.wrong[0].row}` : 'no screens',
+  };
+}
+
+function tempDir() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'palominka-web-'));
+}
+
+module.exports = {
+  serve, launch, openPage, readCanvas, hashFrame, expect, textMismatches, findTextScreen,
+  tempDir, repo,
+};

@@ -1,0 +1,299 @@
+// The page's tests in a real browser: Debian's Chromium, headless, driven by
+// playwright-core. Each reads the canvas back against the machine model's
+// screens (web_expect, built natively) or listens to the speaker's samples.
+//
+//   node run.js NATIVE_BUILD_DIR WEB_BUILD_DIR [TEST_NAME...]
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const h = require('./page_harness');
+const speaker = require('./speaker_samples');
+
+const [nativeDir, webDir, ...only] = process.argv.slice(2);
+if (!nativeDir || !webDir) {
+  console.error('usage: node run.js NATIVE_BUILD_DIR WEB_BUILD_DIR [TEST_NAME...]');
+  process.exit(2);
+}
+const programFile = path.join(webDir, 'palominka.wasm');
+
+class Failure extends Error {}
+function check(condition, message) {
+  if (!condition) throw new Failure(message);
+}
+
+const tests = [];
+function test(name, body) {
+  tests.push({ name, body });
+}
+
+// Presses `keys` one pass of the reels apart: the spin loop empties the
+// keyboard buffer at every pass.
+async function pressAll(page, keys) {
+  for (const key of keys) {
+    await page.keyboard.press(key);
+    await page.waitForTimeout(450);
+  }
+}
+
+async function waitForGraphics(page) {
+  await page.waitForFunction(() => document.getElementById('screen').height === 480, null,
+    { timeout: 5000 });
+}
+
+// Waits until the program has shown nothing new for `quietMs`.
+async function settle(page, quietMs = 400) {
+  let frames = await page.evaluate(() => palominkaPage.pictures);
+  for (;;) {
+    await page.waitForTimeout(quietMs);
+    const now = await page.evaluate(() => palominkaPage.pictures);
+    if (now === frames) return;
+    frames = now;
+  }
+}
+
+test('notice and title screen cells are the machine model\'s', async ({ context, url }) => {
+  const model = h.expect(nativeDir, programFile, 8000, [], []);
+  const page = await h.openPage(context, url, '');
+  const notice = h.findTextScreen(await h.readCanvas(page), model.texts.filter((t) => t.atMs < 501),
+    model.font16);
+  check(notice.found, 'the start-up notice: ' + notice.why);
+  await page.waitForTimeout(2500);
+  const title = h.findTextScreen(await h.readCanvas(page), model.texts.filter((t) => t.atMs > 500),
+    model.font16);
+  check(title.found, 'the title screen: ' + title.why);
+});
+
+test('the first wait with ?u&s is pixel for pixel the model\'s frame', async ({ context, url }) => {
+  const model = h.expect(nativeDir, programFile, 3000, ['--frame', '2500'], ['/u', '/s']);
+  const page = await h.openPage(context, url, 'u&s');
+  await waitForGraphics(page);
+  await settle(page);
+  const canvas = await h.readCanvas(page);
+  check(canvas.width === 640 && canvas.height === 480, `canvas ${canvas.width} x ${canvas.height}`);
+  const want = Buffer.from(model.frame, 'hex');
+  let differing = 0;
+  for (let i = 0, j = 0; i < canvas.rgba.length; i += 4, j += 3) {
+    if (canvas.rgba[i] !== want[j] || canvas.rgba[i + 1] !== want[j + 1] ||
+        canvas.rgba[i + 2] !== want[j + 2]) ++differing;
+  }
+  check(differing === 0, `${differing} pixels differ from the model's first-wait frame`);
+});
+
+test('space shows die faces, and a click or a tap stops the reels', async ({ context, url }) => {
+  // The faces follow the time of day; a few models with other clocks show
+  // every face in every reel window.
+  const args = ['/u', '/s', '/b3'];
+  const models = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9].map((minute) =>
+    h.expect(nativeDir, programFile, 9000, ['--key', '3000', '32', '--minute', String(minute)], args));
+  const rests = new Set(models.flatMap((m) => m.frames.map((f) => f.rest)));
+  const faces = [0, 1, 2].map((r) =>
+    new Set(models.flatMap((m) => m.frames.filter((f) => f.atMs > 3000).map((f) => f.reels[r]))));
+  faces.forEach((set, r) => check(set.size >= 6, `the models draw only ${set.size} faces in reel ${r + 1}`));
+  const page = await h.openPage(context, url, 'u&s&b=3');
+  await waitForGraphics(page);
+  await settle(page);
+  const firstWait = await h.readCanvas(page);
+  await page.keyboard.press('Space');
+  const seen = [];
+  for (let k = 0; k < 4; ++k) {
+    await page.waitForTimeout(230);
+    seen.push(h.hashFrame(await h.readCanvas(page)));
+  }
+  for (const frame of seen) {
+    check(rests.has(frame.rest), 'a canvas while the reels spin differs from the model outside the reels');
+    frame.reels.forEach((hash, r) =>
+      check(faces[r].has(hash), `reel ${r + 1} shows no face the model draws there`));
+  }
+  check(new Set(seen.map((f) => f.reels.join())).size > 1, 'the reels do not change');
+
+  // The stop takes an attempt: the attempts box (3 before) changes.
+  const box = (canvas) => {
+    const rows = [];
+    for (let y = 30; y < 130; ++y) rows.push(canvas.rgba.subarray((y * 640 + 290) * 4, (y * 640 + 420) * 4));
+    return Buffer.concat(rows);
+  };
+  const before = box(await h.readCanvas(page));
+  check(before.equals(box(firstWait)), 'the attempts box changed before any stop');
+  await page.mouse.click(320, 300, { delay: 40 });
+  await page.waitForTimeout(1200);
+  const afterClick = box(await h.readCanvas(page));
+  check(!afterClick.equals(before), 'a click did not stop the reels');
+  // A tap on a touch screen is the left button too.
+  await page.touchscreen.tap(320, 300);
+  await page.waitForTimeout(1200);
+  check(!box(await h.readCanvas(page)).equals(afterClick), 'a tap did not stop the reels');
+});
+
+test('ESC leaves the closing banner; the page starts the game again; its ESC button', async ({ context, url }) => {
+  const model = h.expect(nativeDir, programFile, 6000, ['--key', '3000', '27', '--frame', '2500'],
+    ['/u', '/s']);
+  const page = await h.openPage(context, url, 'u&s');
+  await waitForGraphics(page);
+  await settle(page);
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => palominkaPage.phase === 'ended', null, { timeout: 5000 });
+  await settle(page, 200);
+  const banner = h.findTextScreen(await h.readCanvas(page),
+    [{ atMs: model.endMs, cells: model.endText, cursor: null }], model.font16);
+  check(banner.found, 'the closing banner: ' + banner.why);
+  check(await page.evaluate(() => palominkaPage.exitCode) === 0, 'exit code');
+  await page.click('#again');
+  await page.waitForFunction(() => palominkaPage.phase === 'running', null, { timeout: 5000 });
+  await waitForGraphics(page);
+  await settle(page);
+  check(h.hashFrame(await h.readCanvas(page)).rest === model.frames[0].rest,
+    'the second run does not reach the first wait');
+  // The page's ESC button, for touch screens, ends it the same way.
+  await page.click('#esc');
+  await page.waitForFunction(() => palominkaPage.phase === 'ended', null, { timeout: 5000 });
+});
+
+test('/d through the address writes palom.dat, and a reload reads it back', async ({ context, url }) => {
+  // The model: /d writes the default file beside a copy of the program file,
+  // and the next run's title screen lists the ladder read from it.
+  const dir = h.tempDir();
+  const program = path.join(dir, 'palominka.wasm');
+  fs.copyFileSync(programFile, program);
+  const written = h.expect(nativeDir, program, 2000, [], ['/d']);
+  const withFile = h.expect(nativeDir, program, 8000, [], []);
+  const defaultFile = fs.readFileSync(path.join(dir, 'palom.dat'));
+  fs.rmSync(dir, { recursive: true });
+
+  const page = await h.openPage(context, url, 'd');
+  await page.waitForFunction(() => palominkaPage.phase === 'ended' && palominkaPage.synced, null,
+    { timeout: 5000 });
+  const message = h.findTextScreen(await h.readCanvas(page),
+    [{ atMs: written.endMs, cells: written.endText, cursor: null }], written.font16);
+  check(message.found, 'the /d message: ' + message.why);
+  await page.goto(url);
+  await page.waitForFunction(() => palominkaPage.phase === 'running', null, { timeout: 10000 });
+  const stored = Buffer.from(await page.evaluate(
+    () => Array.from(Module.FS.readFile('/palominka/palom.dat'))));
+  check(stored.equals(defaultFile), 'palom.dat in the browser is not the default file');
+  await page.waitForTimeout(2500);
+  const title = h.findTextScreen(await h.readCanvas(page), withFile.texts.filter((t) => t.atMs > 500),
+    withFile.font16);
+  check(title.found, 'the title screen after the reload: ' + title.why);
+});
+
+test('the speaker: 600 Hz 30 ms then 200 Hz 40 ms, a pass of delay + 70 ms, keys without scrolling',
+  async ({ context, url }) => {
+    const page = await h.openPage(context, url, 'u');
+    await waitForGraphics(page);
+    await settle(page);
+    // A page long enough to scroll, and a record of keys the page left to the browser.
+    await page.evaluate(() => {
+      const tall = document.createElement('div');
+      tall.style.height = '5000px';
+      document.body.appendChild(tall);
+      document.body.style.height = 'auto';
+      window.keysLeftToBrowser = [];
+      window.addEventListener('keydown', (e) => {
+        if (!e.defaultPrevented) keysLeftToBrowser.push(e.code);
+      });
+      palominkaPage.audioCapture = [];
+    });
+    const mark = async () => page.evaluate(() => palominkaPage.audioCapture.length);
+    // Space starts audio and the reels; Up shortens the spin delay by 20 ms,
+    // Down lengthens it; F4 turns sound off.
+    await page.keyboard.press('Space');
+    await page.waitForTimeout(2600);
+    const atUp = await mark();
+    await pressAll(page, ['ArrowUp']);
+    await page.waitForTimeout(2600);
+    const atDown = await mark();
+    await pressAll(page, ['ArrowDown', 'ArrowDown']);
+    await page.waitForTimeout(2600);
+    const atF4 = await mark();
+    await pressAll(page, ['F4', 'PageDown', 'End']);
+    await page.waitForTimeout(1500);
+    const result = await page.evaluate(() => ({
+      scrollY: window.scrollY,
+      left: keysLeftToBrowser,
+      audio: palominkaPage.audio,
+      buffers: palominkaPage.audioCapture.map((b) => b.samples),
+    }));
+    check(result.scrollY === 0, `the page scrolled to ${result.scrollY}`);
+    check(result.left.length === 0, 'keys left to the browser: ' + result.left.join(', '));
+    check(result.buffers.length > 0, 'no audio was rendered (audio ' + result.audio + ')');
+
+    const samplesOf = (from, to) => new Float32Array(result.buffers.slice(from, to).flat());
+    const frameOf = (buffer) => result.buffers.slice(0, buffer).reduce((n, b) => n + b.length, 0);
+    const all = samplesOf(0, result.buffers.length);
+    const ticks = speaker.sounds(all);
+    const msOf = (samples) => samples / 48;
+    const describe = (t) => `tick at ${msOf(t.start).toFixed(2)} ms`;
+    // Every tick but the first (which may start late, with the audio) and
+    // the last (cut off by F4): 600 Hz for 30 ms changing at once to 200 Hz
+    // for 40 ms.
+    const whole = ticks.slice(1, -1).filter((t) => t.end < frameOf(atF4));
+    check(whole.length >= 12, `only ${whole.length} whole ticks`);
+    for (const t of whole) {
+      const length = t.end - t.start;
+      check(Math.abs(length - 70 * 48) <= 2, `${describe(t)} lasts ${msOf(length)} ms, not 70`);
+      check(speaker.longestGap(all, t.start, t.end) <= 2, `${describe(t)} has a gap`);
+      const high = speaker.pitchHz(all, t.start + 48, t.start + 29 * 48);
+      const low = speaker.pitchHz(all, t.start + 33 * 48, t.end - 48);
+      check(Math.abs(high - 600) < 3, `${describe(t)}: first note ${high.toFixed(1)} Hz`);
+      check(Math.abs(low - 200) < 2, `${describe(t)}: second note ${low.toFixed(1)} Hz`);
+      const changes = speaker.signChanges(all, t.start, t.end);
+      const switchAt = changes.find((c, i) => i > 0 && c - changes[i - 1] > 60);
+      check(switchAt !== undefined && switchAt - t.start >= 30 * 48 &&
+        switchAt - t.start <= 30 * 48 + 121, `${describe(t)}: the pitch does not change at 30 ms`);
+    }
+    // The pass period in samples, exact to 1 ms, in each stretch.
+    const periods = (from, to) => {
+      const starts = ticks.map((t) => t.start).filter((s) => s >= frameOf(from) && s < frameOf(to));
+      return starts.slice(1).map((s, i) => s - starts[i]);
+    };
+    const expectPeriods = (list, delayMs, what) => {
+      // The pass under way when the key came may have either length.
+      const settled = list.slice(1);
+      check(settled.length >= 3, `${what}: only ${settled.length} passes`);
+      for (const p of settled) {
+        check(Math.abs(p - (delayMs + 70) * 48) <= 48,
+          `${what}: a pass of ${msOf(p).toFixed(2)} ms, not ${delayMs + 70}`);
+      }
+    };
+    expectPeriods(periods(1, atUp), 300, 'spin delay 300 ms');
+    expectPeriods(periods(atUp, atDown), 280, 'after Up');
+    expectPeriods(periods(atDown, atF4), 320, 'after Down, Down');
+    const afterF4 = ticks.filter((t) => t.start > frameOf(atF4) + 400 * 48);
+    check(afterF4.length === 0, `${afterF4.length} ticks after F4 turned sound off`);
+  });
+
+async function main() {
+  const server = await h.serve(webDir);
+  const browser = await h.launch();
+  let failed = 0;
+  try {
+    for (const { name, body } of tests) {
+      if (only.length > 0 && !only.some((word) => name.includes(word))) continue;
+      const context = await browser.newContext({ viewport: { width: 1000, height: 800 }, hasTouch: true });
+      const started = Date.now();
+      try {
+        await Promise.race([
+          body({ context, url: server.url }),
+          new Promise((_, reject) => setTimeout(() => reject(new Failure('timed out')), 60000)),
+        ]);
+        console.log(`ok    ${name} (${Date.now() - started} ms)`);
+      } catch (error) {
+        failed += 1;
+        console.log(`FAIL  ${name}\n      ${error instanceof Failure ? error.message : error.stack}`);
+      } finally {
+        await context.close();
+      }
+    }
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+  console.log(failed === 0 ? 'all page tests passed' : `${failed} page tests failed`);
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
