@@ -74,8 +74,8 @@ async function cpuShare(page, ms) {
 
 async function cpuFigures(context, url) {
   const blank = await context.newPage();
-  await blank.goto(url + 'index.html#blank').catch(() => {});
   await blank.setContent('<p>nothing</p>');
+  await blank.waitForTimeout(1000);
   const idle = await cpuShare(blank, 5000);
   await blank.close();
 
@@ -91,12 +91,13 @@ async function cpuFigures(context, url) {
   // audio after a second of silence at the first wait.
   const sounding = await h.openPage(context, url, '');
   await sounding.waitForTimeout(1500);
+  const title = await cpuShare(sounding, 3000);
   await sounding.keyboard.press('Space');
   await sounding.waitForTimeout(3000);
   const firstWaitWithAudio = await cpuShare(sounding, 5000);
   const audio = await sounding.evaluate(() => palominkaPage.audio);
   await sounding.close();
-  return { idle, firstWait, spinning, firstWaitWithAudio, audio };
+  return { idle, firstWait, spinning, firstWaitWithAudio, audio, title };
 }
 
 async function passTimes(context, url) {
@@ -119,9 +120,11 @@ async function passTimes(context, url) {
     return lengths;
   });
   await page.close();
-  // One picture a pass (the reel that changed); the first passes after the
-  // key draw three reels at once.
-  const passes = times.slice(4).map((t, i) => t - times[i + 3]);
+  // A pass shows its reel in a burst of pictures (the reel, the tick's
+  // pauses); the bursts start one pass apart. The first passes after the key
+  // draw three reels at once.
+  const bursts = times.filter((t, i) => i === 0 || t - times[i - 1] > 100);
+  const passes = bursts.slice(4).map((t, i) => t - bursts[i + 3]);
   const errors = passes.map((p) => Math.abs(p - 370));
   return {
     count: passes.length,
@@ -146,7 +149,8 @@ async function main() {
     const cpu = await cpuFigures(context, server.url);
     console.log(`CPU at the first wait: ${cpu.firstWait.toFixed(2)} % of a core, ` +
       `${cpu.firstWaitWithAudio.toFixed(2)} % with sound unlocked (audio ${cpu.audio}) ` +
-      `(an empty page: ${cpu.idle.toFixed(2)} %; the reels spinning: ${cpu.spinning.toFixed(2)} %; ` +
+      `(the title screen's animation: ${cpu.title.toFixed(2)} %; ` +
+      `an empty page: ${cpu.idle.toFixed(2)} %; the reels spinning: ${cpu.spinning.toFixed(2)} %; ` +
       'target: at most 1 %)');
     const pass = await passTimes(context, server.url);
     console.log(`a pass of the reels (300 ms spin pause + 70 ms tick), in the page: median ` +
