@@ -34,7 +34,7 @@ class WebHost : public Host {
   void WriteErrorOutput(std::string_view text) override;
   void Tone(std::int64_t at_ms, int frequency_hz) override;
   std::string ProgramPath() override { return program_path_; }
-  std::vector<std::string> Arguments() override { return arguments_; }
+  const std::vector<std::string>& Arguments() override { return arguments_; }
   Files& files() override { return files_; }
   // The page's storage has no settings directory: palom.dat lies beside the
   // program file, as on DOS.
