@@ -146,4 +146,19 @@ start_game /u /s
 "$close_window" "$wid" || fail "could not send the close request"
 end_game
 
+echo "== a burst of fullscreen toggles: the close request behind them is served at once"
+start_game /u /s
+# 200 toggles, each of which holds the window's thread for some 60-100 ms
+# without a window manager: taken one by one, the close would wait 12-20 s.
+xdotool key --window "$wid" --delay 0 $(printf 'F11 %.0s' $(seq 200))
+"$close_window" "$wid" || fail "could not send the close request"
+closed_at=${EPOCHREALTIME/./}
+while kill -0 "$game_pid" 2>/dev/null && [ $((${EPOCHREALTIME/./} - closed_at)) -lt 10000000 ]; do
+  sleep 0.01
+done
+waited_ms=$(((${EPOCHREALTIME/./} - closed_at) / 1000))
+echo "ended $waited_ms ms after the close request"
+[ "$waited_ms" -lt 2000 ] || fail "the close request waited $waited_ms ms behind the toggles"
+end_game
+
 echo "PASS"

@@ -18,6 +18,7 @@ namespace {
 
 // Written only by the handler and read by everyone: what a handler may touch.
 volatile std::sig_atomic_t end_requested = 0;
+volatile std::sig_atomic_t ending_signal_came = 0;
 int wake_pipe[2] = {-1, -1};      // the waits of the program
 int watchdog_pipe[2] = {-1, -1};  // the watchdog: the number of each signal
 std::atomic<void (*)()> emergency_restore{nullptr};
@@ -49,6 +50,7 @@ void WriteByte(int fd, unsigned char byte) {
 void OnEndingSignal(int signal_number) {
   const int saved_errno = errno;
   end_requested = 1;
+  ending_signal_came = 1;
   WriteByte(wake_pipe[1], 1);
   WriteByte(watchdog_pipe[1], static_cast<unsigned char>(signal_number));
   errno = saved_errno;
@@ -131,6 +133,10 @@ bool TakeEndRequest() {
 
 bool EndRequested() {
   return end_requested != 0;
+}
+
+bool EndingSignalCame() {
+  return ending_signal_came != 0;
 }
 
 int WakeFd() {

@@ -29,6 +29,9 @@ void CatchEndingSignals();
 // True once after one or more ending signals arrived.
 bool TakeEndRequest();
 bool EndRequested();
+// True from the first ending signal on, taken or not: waits that could hold
+// up the program's end (for a window to open, say) give up.
+bool EndingSignalCame();
 
 // A descriptor that turns readable when an ending signal (or WakeWaits) comes,
 // for waits to include; -1 before CatchEndingSignals. DrainWakes empties it.
