@@ -73,6 +73,7 @@ void* Watchdog(void*) {
   const int code = orderly_exit_code.load();
   if (code >= 0) ::_exit(code);  // only leaving was left to do
   if (void (*restore)() = emergency_restore.load()) restore();
+  if (signal_number == 0) ::_exit(1);  // no signal: an end that RequestEnd asked for
   // The signal's own default action, so that the parent sees how it ended.
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
@@ -123,6 +124,10 @@ void CatchEndingSignals() {
     if (before.sa_handler == SIG_IGN) continue;  // ignored by whoever started the program
     ::sigaction(signal_number, &action, nullptr);
   }
+}
+
+void RequestEnd() {
+  OnEndingSignal(0);
 }
 
 bool TakeEndRequest() {

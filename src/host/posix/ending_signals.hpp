@@ -33,6 +33,11 @@ bool EndRequested();
 // up the program's end (for a window to open, say) give up.
 bool EndingSignalCame();
 
+// An end request that comes from the program's own machinery (the display's
+// connection broke) instead of a signal: served the same way, and should the
+// program not get to its end in kOrderlyEndMs it exits with code 1.
+void RequestEnd();
+
 // A descriptor that turns readable when an ending signal (or WakeWaits) comes,
 // for waits to include; -1 before CatchEndingSignals. DrainWakes empties it.
 int WakeFd();

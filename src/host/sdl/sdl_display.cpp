@@ -23,6 +23,7 @@
 #include "host/posix/posix_clock.hpp"
 #include "host/posix/screenshot_files.hpp"
 #include "host/posix/ending_signals.hpp"
+#include "host/sdl/x11_connection.hpp"
 #include "host/posix/wake_signal.hpp"
 #include "host/sdl/sdl_init.hpp"
 #include "host/sdl/sdl_keys.hpp"
@@ -333,6 +334,8 @@ void SdlDisplay::Impl::Close() {
 
 // Wakes the window's thread from its wait for events (mutex_ held).
 void SdlDisplay::Impl::Wake() {
+  // SDL wakes its thread through the X server, which may be gone.
+  if (sdl::X11ConnectionLost()) return;
   const Uint32 type = wake_event_;
   if (type == 0 || wake_pending_.exchange(true)) return;
   SDL_Event event{};
@@ -397,6 +400,7 @@ bool SdlDisplay::Impl::StartVideo() {
     sdl::ReleaseSdl(SDL_INIT_VIDEO);
     return false;
   }
+  if (name == "x11") sdl::GuardX11Connection();
   wake_event_ = SDL_RegisterEvents(1);
   if (wake_event_ == static_cast<Uint32>(-1)) wake_event_ = 0;
   // Where the pointer is does not matter to the program; only its buttons do.
