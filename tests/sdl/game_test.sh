@@ -42,15 +42,6 @@ end_game() {
   grep -q "Palominka v.3.1" "$work/stdout" || fail "no closing banner: $(cat "$work/stdout")"
 }
 
-# wait_for_notes PITCH COUNT SECONDS: until COUNT notes of PITCH were played.
-wait_for_notes() {
-  local i
-  for i in $(seq $(($3 * 10))); do
-    [ "$(notes_of "$1")" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "after $3 s only $(notes_of "$1") notes of $1 Hz, expected $2"
-}
 
 # game_pixel NAME X Y: the colour at game pixel X, Y (the window is at scale 2).
 game_pixel() {
