@@ -24,6 +24,7 @@ int watchdog_pipe[2] = {-1, -1};  // the watchdog: the number of each signal
 std::atomic<void (*)()> emergency_restore{nullptr};
 std::atomic<int> orderly_exit_code{-1};
 std::atomic<bool> installed{false};
+std::atomic<bool> request_taken{false};
 
 static_assert(std::atomic<void (*)()>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "used from a signal handler");
@@ -70,6 +71,12 @@ void* Watchdog(void*) {
     if (errno != EINTR) return nullptr;
   }
   SleepMs(kOrderlyEndMs);
+  // A program that took the request is on its way out: it gets a little
+  // longer (a loaded machine) before it is taken for stuck.
+  for (int waited_ms = kOrderlyEndMs;
+       request_taken.load() && orderly_exit_code.load() < 0 && waited_ms < kTakenRequestEndMs;
+       waited_ms += 5)
+    SleepMs(5);
   const int code = orderly_exit_code.load();
   if (code >= 0) ::_exit(code);  // only leaving was left to do
   if (void (*restore)() = emergency_restore.load()) restore();
@@ -133,6 +140,7 @@ void RequestEnd() {
 bool TakeEndRequest() {
   if (!end_requested) return false;
   end_requested = 0;
+  request_taken.store(true);
   return true;
 }
 

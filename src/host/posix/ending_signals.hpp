@@ -6,10 +6,10 @@
 // for input; its pauses and waits end early for it. Should the program not
 // have ended kOrderlyEndMs after the first such signal (it is blocked writing
 // to a full pipe, reading a file that does not answer, busy for long without
-// looking for input), a watchdog thread ends it: with the exit code of the
-// orderly end when that was reached already, otherwise with the terminal
-// restored and the signal's own default action, so that the parent sees the
-// conventional status.
+// looking for input), or kTakenRequestEndMs after it when it took the request,
+// a watchdog thread ends it: with the exit code of the orderly end when that
+// was reached already, otherwise with the terminal restored and the signal's
+// own default action, so that the parent sees the conventional status.
 //
 // The faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) are
 // not requests: they keep their own handling. A signal that was ignored when
@@ -19,8 +19,11 @@
 
 namespace host {
 
-// The time the program has to end its own way after an ending signal.
+// The time the program has to end its own way after an ending signal, and
+// the longer time it has once it took the request (its orderly end is under
+// way and only slow, on a loaded machine, say).
 inline constexpr int kOrderlyEndMs = 50;
+inline constexpr int kTakenRequestEndMs = 500;
 
 // Installs the handlers and starts the watchdog; call it first thing, before
 // any thread is started. Only the first call does anything.
