@@ -115,14 +115,23 @@ test('space shows die faces, and a click or a tap stops the reels', async ({ con
   };
   const before = box(await h.readCanvas(page));
   check(before.equals(box(firstWait)), 'the attempts box changed before any stop');
+  // The attempts box changes within the stop's effect (a triple's fanfare
+  // takes 5 s, and a click during it is kept for after it).
+  const changesFrom = async (old) => {
+    for (let waited = 0; waited < 8000; waited += 250) {
+      await page.waitForTimeout(250);
+      const now = box(await h.readCanvas(page));
+      if (!now.equals(old)) return now;
+    }
+    return null;
+  };
   await page.mouse.click(320, 300, { delay: 40 });
-  await page.waitForTimeout(1200);
-  const afterClick = box(await h.readCanvas(page));
-  check(!afterClick.equals(before), 'a click did not stop the reels');
+  const afterClick = await changesFrom(before);
+  check(afterClick !== null, 'a click did not stop the reels');
   // A tap on a touch screen is the left button too.
+  await page.waitForTimeout(1000);
   await page.touchscreen.tap(320, 300);
-  await page.waitForTimeout(1200);
-  check(!box(await h.readCanvas(page)).equals(afterClick), 'a tap did not stop the reels');
+  check(await changesFrom(afterClick) !== null, 'a tap did not stop the reels');
 });
 
 test('ESC leaves the closing banner; the page starts the game again; its ESC button', async ({ context, url }) => {

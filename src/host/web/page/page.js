@@ -379,17 +379,19 @@
 
   // ---- the program's runs ----
 
+  let lastError = '';
   function programEnded(exitCode) {
     state.phase = 'ended';
     state.exitCode = exitCode;
-    statusText.textContent = 'The game has ended.';
+    // A run-time error report (standard error) stays readable under the canvas.
+    statusText.textContent = exitCode === 0 ? 'The game has ended.' : lastError || `Exit code ${exitCode}.`;
     againButton.hidden = false;
     saveStorage();
   }
   function startAgain() {
     if (state.phase !== 'ended') return;
     state.phase = 'running';
-    state.synced = false;
+    lastError = '';
     againButton.hidden = true;
     statusText.textContent = '';
     Module.callMain(programArguments.slice());
@@ -422,7 +424,10 @@
         .catch((error) => showFailure(String(error)));
       return {};
     },
-    printErr: (text) => console.warn(text),
+    printErr: (text) => {
+      console.warn(text);
+      lastError = text;
+    },
     onAbort: (what) => showFailure(String(what)),
     palominka: { sleepUntil, waitForEvent, showPicture, wakeAudio, programEnded },
   };
