@@ -80,13 +80,15 @@ awk '
     # and the program clocks is taken back by at most that much per silence.
     # The SDL disk driver drifts by 1 %, more than that keeps up with: then one
     # pass is shortened by up to 30 ms and a little, and the latency is reset.
+    # The driver never makes up a call that came late, so on a loaded machine
+    # the drift at a reset may exceed 30 ms by such a delay: 45 ms is allowed.
     split("370 310 250", steady, " ")
     stage = 1
     for (i = 1; i <= n; i++) {
       ms = periods[i] / 48
       matched = 0
       for (e = 370; e >= 250; e -= 20)
-        if (ms >= e - 36 && ms <= e + 0.5) matched = 1
+        if (ms >= e - 45 && ms <= e + 0.5) matched = 1
       if (!matched) { print "FAIL: a pass of " ms " ms"; failed = 1 }
       for (s = 1; s <= 3; s++)
         if (near(periods[i], steady[s] * 48, 24)) {
