@@ -51,9 +51,28 @@ window_geometry "$wid"
 kill -TERM "$game_pid"
 wait "$game_pid" || fail "ended with $? after SIGTERM"
 
+# handles_term: the program (the only child of the time limit $game_pid) has
+# its handler for SIGTERM (bit 14 of SigCgt). Until then no program could
+# answer a signal, and on a busy machine, in a sanitizer build, loading it may
+# take longer than the notice itself.
+handles_term() {
+  local pid comm mask
+  # The list of children ends without a new line: read then fails, yet reads.
+  read -r pid 2>/dev/null <"/proc/$game_pid/task/$game_pid/children"
+  [ -n "$pid" ] || return 1
+  read -r comm 2>/dev/null <"/proc/$pid/comm" || return 1
+  [ "$comm" = palominka ] || return 1
+  mask=$(awk '$1 == "SigCgt:" {print $2}' "/proc/$pid/status" 2>/dev/null)
+  [ -n "$mask" ] && (((16#$mask >> 14) & 1))
+}
+
 echo "== SIGTERM during the notice: the closing banner and exit code 0"
 for at in 0.1 0.3; do
   launch /s
+  for attempt in $(seq 2000); do
+    handles_term && break
+    sleep 0.01
+  done
   sleep "$at"
   kill -TERM "$game_pid"
   wait "$game_pid"

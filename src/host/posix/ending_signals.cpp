@@ -16,9 +16,11 @@
 namespace host {
 namespace {
 
-// Written only by the handler and read by everyone: what a handler may touch.
-volatile std::sig_atomic_t end_requested = 0;
-volatile std::sig_atomic_t ending_signal_came = 0;
+// What a handler may touch. The handler may run on any thread, on two at
+// once for two signals: the flags are lock-free atomics, not plain
+// sig_atomic_t, so that those writes do not race.
+std::atomic<int> end_requested{0};
+std::atomic<int> ending_signal_came{0};
 int wake_pipe[2] = {-1, -1};      // the waits of the program
 int watchdog_pipe[2] = {-1, -1};  // the watchdog: the number of each signal
 std::atomic<void (*)()> emergency_restore{nullptr};
@@ -138,8 +140,7 @@ void RequestEnd() {
 }
 
 bool TakeEndRequest() {
-  if (!end_requested) return false;
-  end_requested = 0;
+  if (end_requested.exchange(0) == 0) return false;
   request_taken.store(true);
   return true;
 }
