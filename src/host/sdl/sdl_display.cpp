@@ -20,14 +20,14 @@
 #include "host/common/screen_render.hpp"
 #include "host/common/screenshot.hpp"
 #include "host/common/text_screen_renderer.hpp"
+#include "host/posix/ending_signals.hpp"
 #include "host/posix/posix_clock.hpp"
 #include "host/posix/screenshot_files.hpp"
-#include "host/posix/ending_signals.hpp"
-#include "host/sdl/x11_connection.hpp"
 #include "host/posix/wake_signal.hpp"
 #include "host/sdl/sdl_init.hpp"
 #include "host/sdl/sdl_keys.hpp"
 #include "host/sdl/window_icon.hpp"
+#include "host/sdl/x11_connection.hpp"
 #include "host/sdl/x11_window.hpp"
 
 namespace host {
