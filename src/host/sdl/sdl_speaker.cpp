@@ -18,12 +18,30 @@
 namespace host {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
 // 30 ms buffers: the audio thread wakes 33 times a second while the device is
 // open. An edge is played this long after its program time: one buffer and
 // 20 ms of room for the program's thread to be late. Sound lags the picture by
-// about 40 ms, well inside what is heard as together.
+// about 40 ms, well inside what is heard as together. A build with a sanitizer
+// runs the program's thread several times slower, and on a busy machine it
+// wakes from a pause late by more than 20 ms: there it has 100 ms of room (as
+// much as the program's clock waits before it gives up catching up). The
+// latency moves every sound by the same time: no tone's length or spacing
+// depends on it.
 constexpr int kBufferFrames = 1440;
-constexpr int kLatencyMs = 50;
+constexpr int kLateRoomMs = kSanitizedBuild ? 100 : 20;
+constexpr int kLatencyMs = kBufferFrames / common::kFramesPerMs + kLateRoomMs;
 // How long the speaker stays silent before its device is closed: longer than
 // the pauses inside a tune or between two reel ticks at the usual speeds, so
 // that a sound's timing stays on one device clock.
