@@ -74,8 +74,8 @@ async function cpuShare(page, ms) {
 
 async function cpuFigures(context, url) {
   const blank = await context.newPage();
-  await blank.goto(url + 'index.html#blank').catch(() => {});
   await blank.setContent('<p>nothing</p>');
+  await blank.waitForTimeout(1000);
   const idle = await cpuShare(blank, 5000);
   await blank.close();
 
@@ -119,9 +119,11 @@ async function passTimes(context, url) {
     return lengths;
   });
   await page.close();
-  // One picture a pass (the reel that changed); the first passes after the
-  // key draw three reels at once.
-  const passes = times.slice(4).map((t, i) => t - times[i + 3]);
+  // A pass shows its reel in a burst of pictures (the reel, the tick's
+  // pauses); the bursts start one pass apart. The first passes after the key
+  // draw three reels at once.
+  const bursts = times.filter((t, i) => i === 0 || t - times[i - 1] > 100);
+  const passes = bursts.slice(4).map((t, i) => t - bursts[i + 3]);
   const errors = passes.map((p) => Math.abs(p - 370));
   return {
     count: passes.length,

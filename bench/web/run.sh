@@ -5,10 +5,5 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 repo="$(cd "$here/../.." && pwd)"
 web="$(realpath "${1:-$repo/build-web}")"
-"$repo/scripts/setup" --web-tests
-cd "$repo/tests/web"
-if ! cmp -s package-lock.json node_modules/.installed-from-lock 2>/dev/null; then
-  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
-  cp package-lock.json node_modules/.installed-from-lock
-fi
+"$repo/tests/web/install.sh"
 exec timeout 300 node "$here/bench.js" "$web"

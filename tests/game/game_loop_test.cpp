@@ -270,10 +270,8 @@ TEST(GameLoop, InitScoreAndAttempts) {
   const Case cases[] = {{1, false}, {2, false}, {13, false}, {29, false},   {0, true},
                         {30, true}, {31, true}, {-1, true},  {-32768, true}};
   for (const Case& c : cases) {
-    static std::int16_t attempts;
-    attempts = c.attempts;
-    RunOnMachine([] {
-      gameState.attemptsLeft = attempts;
+    RunOnMachine([&] {
+      gameState.attemptsLeft = c.attempts;
       palominka::InitScoreAndAttempts();
       pc::ExitProgram(0);
     });

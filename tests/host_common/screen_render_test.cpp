@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "fonts/pc_fonts.hpp"
+#include "host/common/text_screen_renderer.hpp"
 
 namespace {
 
@@ -118,6 +120,69 @@ TEST(ScreenRender, TextScreenPutsCellsOnTheGridWithTheCursorUnderlined) {
   EXPECT_FALSE(TextScreenBlinks(s.view));
   s.cells[100].attribute = 0x87;
   EXPECT_TRUE(TextScreenBlinks(s.view));
+}
+
+// Drawing only what changed gives what drawing everything gives, through a
+// row of screens: cells changed, the cursor moved, hidden and shown, blinking
+// cells in both phases, the cursor over a blinking cell.
+TEST(ScreenRender, TextScreenRendererDrawsWhatRenderTextDraws) {
+  std::vector<TextCell> cells(80 * 25, TextCell{' ', 0x07});
+  ScreenView view;
+  view.cells = cells.data();
+  const BlinkPhase all_on{true, true}, all_off{false, false}, cursor_only{true, false};
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    BlinkPhase phase;
+  };
+  const std::vector<Step> steps = {
+      {"the first screen", [] {}, all_on},
+      {"a cell changes",
+       [&] {
+         cells[85] = {'A', 0x1E};
+       },
+       all_on},
+      {"the cursor moves", [&] { view.cursor_column = 5, view.cursor_row = 1; }, all_on},
+      {"the cursor goes dark", [] {}, all_off},
+      {"it lights again", [] {}, all_on},
+      {"it is hidden", [&] { view.cursor_visible = false; }, all_on},
+      {"it is shown over a blinking cell",
+       [&] {
+         view.cursor_visible = true;
+         cells[160] = {'B', 0x8C};
+         view.cursor_column = 0, view.cursor_row = 2;
+       },
+       all_on},
+      {"blinking cells go off, the cursor stays", [] {}, cursor_only},
+      {"a blinking cell changes while off",
+       [&] {
+         cells[161] = {'C', 0xF1};
+       },
+       cursor_only},
+      {"everything changes",
+       [&] {
+         std::fill(cells.begin(), cells.end(), TextCell{0xDB, 0x4A});
+       },
+       all_on},
+  };
+  TextScreenRenderer renderer;
+  std::vector<std::uint32_t> whole(kTextModeWidth * kTextModeHeight), before;
+  for (const Step& step : steps) {
+    step.change();
+    const std::uint32_t* drawn = renderer.Render(view, step.phase);
+    RenderText(view, step.phase, whole.data(), kTextModeWidth);
+    EXPECT_TRUE(std::equal(whole.begin(), whole.end(), drawn)) << step.what;
+    // What it tells changed holds every pixel that did.
+    if (!before.empty()) {
+      const Region changed = ChangedRegion(whole.data(), before.data(), 640, 400);
+      const Region told = renderer.changed();
+      EXPECT_TRUE(changed.empty() || (told.x <= changed.x && told.y <= changed.y &&
+                                      told.x + told.w >= changed.x + changed.w &&
+                                      told.y + told.h >= changed.y + changed.h))
+          << step.what;
+    }
+    before = whole;
+  }
 }
 
 TEST(ScreenRender, GraphicsGoThroughThePalette) {

@@ -51,12 +51,11 @@ TEST(SpinDelay, UpAndDownStepByTwentyAndNeverGoBelowZero) {
 
 // Samples the mouse every millisecond for 1 s and counts the latched presses.
 int PressesLatched(sim::Script script) {
-  static int presses;
-  presses = 0;
+  int presses{};
   sim::SimOptions options;
   options.script = std::move(script);
   RunOnMachine(
-      [] {
+      [&] {
         gameState.mousePresent = palominka::DetectMouse();
         for (int ms = 0; ms < 1000; ++ms) {
           palominka::PauseWithPolling(1);
@@ -143,11 +142,11 @@ TEST(CheckInput, F4AndItsCharacterRepairABelowZeroDelayAsUpAndDownDo) {
 }
 
 TEST(CheckInput, F4WithAPendingClickTogglesAndStops) {
-  static bool stop;
+  bool stop{};
   sim::SimOptions options;
   options.script.Press(10, host::Key::kF4);
   RunOnMachine(
-      [] {
+      [&] {
         gameState.soundOn = true;
         gameState.clickPending = true;
         pc::DelayMs(20);
@@ -171,12 +170,12 @@ TEST(PauseWithPolling, ZeroOrNegativeReturnsAtOnce) {
 }
 
 TEST(WaitForKeyOrClick, WithoutAMouseOnlyKeysCount) {
-  static std::uint8_t code;
+  std::uint8_t code{};
   sim::SimOptions options;
   options.mouse = false;
   options.script.Click(100).Press(300, host::Key::kF1);
   const sim::SimResult result = RunOnMachine(
-      [] {
+      [&] {
         gameState.mousePresent = palominka::DetectMouse();
         code = palominka::WaitForKeyOrClick();
         pc::ExitProgram(0);

@@ -29,28 +29,29 @@ TEST(Machine, DelaysAdvanceProgramTimeExactlyAndStampToneEdges) {
 TEST(Machine, PollingWithoutDelayIdlesInTheHostInsteadOfSpinning) {
   sim::SimOptions options;
   options.script.Key(2000, 'k');
+  long polls = 0;
   const sim::SimResult result = RunOnMachine(
-      [] {
-        long polls = 0;
+      [&] {
         while (!pc::KeyWaiting()) ++polls;
-        // Time passes only by idling: up to 5 ms per 64 queries.
-        if (polls < 400 * 64 - 64 || polls > 400 * 64 + 64) pc::ExitProgram(1);
         pc::ExitProgram(pc::ReadKeyChar());
       },
       std::move(options));
   EXPECT_EQ(result.exit_code, 'k');
-  EXPECT_EQ(result.end_ms, 2000);
+  EXPECT_EQ(result.end_ms, 2000) << "the key is seen when it comes";
+  // Time passes by blocking in the host, far less often than the loop polls
+  // and never more than once a millisecond.
+  EXPECT_GT(result.host_blocks, 0);
+  EXPECT_LE(result.host_blocks, 2000);
+  EXPECT_GT(polls, 10L * result.host_blocks);
 }
 
 TEST(Machine, RandomGeneratorStartsInTheSameStateInEveryRun) {
-  static std::vector<int> first, second;
-  first.clear();
-  second.clear();
-  RunOnMachine([] {
+  std::vector<int> first{}, second{};
+  RunOnMachine([&] {
     for (int i = 0; i < 8; ++i) first.push_back(pc::RandomBelow(6));
     pc::ExitProgram(0);
   });
-  RunOnMachine([] {
+  RunOnMachine([&] {
     for (int i = 0; i < 8; ++i) second.push_back(pc::RandomBelow(6));
     pc::ExitProgram(0);
   });

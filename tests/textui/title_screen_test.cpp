@@ -47,14 +47,15 @@ struct TitleRun {
   }
   // The end of the pass after which the graphics were on, or -1.
   std::int64_t* WatchTitleEnd() {
-    static std::int64_t end_ms;
-    end_ms = -1;
+    title_end_ms = -1;
     for (int pass = 1; pass <= 60; ++pass)
-      options.script.At(PassEndMs(pass) + 1, [pass] {
-        if (end_ms < 0 && pc::CurrentMachine().graphics_active) end_ms = PassEndMs(pass);
+      options.script.At(PassEndMs(pass) + 1, [this, pass] {
+        if (title_end_ms < 0 && pc::CurrentMachine().graphics_active)
+          title_end_ms = PassEndMs(pass);
       });
-    return &end_ms;
+    return &title_end_ms;
   }
+  std::int64_t title_end_ms = -1;
 };
 
 // The ring after `steps` rotations to the left.
@@ -127,8 +128,8 @@ void ExpectScreen(const Screen& actual, const Screen& expected) {
 
 TEST(TitleScreen, CellsAfterTheFirstPass) {
   TitleRun run;
-  static Screen screen;
-  run.options.script.At(PassEndMs(1), [] { screen = Snapshot(); });
+  Screen screen{};
+  run.options.script.At(PassEndMs(1), [&] { screen = Snapshot(); });
   const sim::SimResult result = RunGame(std::move(run.options));
   EXPECT_EQ(result.exit_code, 0);
   ExpectScreen(screen,
@@ -142,8 +143,8 @@ TEST(TitleScreen, ShowsTheLadderFromTheConfigurationFile) {
   run.dir.Write("palom.dat",
                 "Auto\r\n-7\r\n\x1B[2J\x07\r\n9\r\nc\r\n99\r\nd\r\n999\r\ne\r\n9998\r\n"
                 "f\r\n12345\r\ng\r\n99999\r\n");
-  static Screen screen;
-  run.options.script.At(PassEndMs(1), [] { screen = Snapshot(); });
+  Screen screen{};
+  run.options.script.At(PassEndMs(1), [&] { screen = Snapshot(); });
   RunGame(std::move(run.options));
   // Control bytes in a name are glyphs like any other byte.
   ExpectScreen(screen,

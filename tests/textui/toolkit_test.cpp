@@ -55,13 +55,11 @@ TEST(SetColours, MinusOneLeavesAColour) {
   };
   const Case cases[] = {{0, -1, 0x0E}, {-1, -1, 0x1E}, {-1, 15, 0x1F}, {4, 2, 0x42}, {0, 15, 0x0F}};
   for (const Case& c : cases) {
-    static Case current;
-    static std::uint8_t attribute;
-    current = c;
-    RunOnMachine([] {
+    std::uint8_t attribute{};
+    RunOnMachine([&] {
       pc::SetTextBackground(1);
       pc::SetTextColour(14);
-      palominka::SetColours(current.background, current.foreground);
+      palominka::SetColours(c.background, c.foreground);
       attribute = Console().attribute();
       pc::ExitProgram(0);
     });
@@ -70,9 +68,8 @@ TEST(SetColours, MinusOneLeavesAColour) {
 }
 
 TEST(SetCursorVisible, TogglesBit5AndKeepsTheSize) {
-  static std::vector<std::pair<int, int>> shapes;
-  shapes.clear();
-  RunOnMachine([] {
+  std::vector<std::pair<int, int>> shapes{};
+  RunOnMachine([&] {
     pc::SetCursorShape(6, 7);
     for (bool visible : {false, false, true, true}) {
       palominka::SetCursorVisible(visible);
@@ -117,25 +114,18 @@ struct Opened {
 // Opens the frame on a machine whose screen is light grey on black, drawing in
 // yellow on blue, and samples the text window in the middle of every step.
 Opened Open(Window frame, std::string title, std::int16_t style) {
-  static Opened opened;
-  static Window f;
-  static std::string t;
-  static std::int16_t s;
-  opened = {};
-  f = frame;
-  t = title;
-  s = style;
+  Opened opened{};
   sim::SimOptions options;
   for (int k = 0; k < 60; ++k)
-    options.script.At(30 * k + 15, [] { opened.steps.push_back(CurrentWindow()); });
+    options.script.At(30 * k + 15, [&] { opened.steps.push_back(CurrentWindow()); });
   RunOnMachine(
-      [] {
+      [&] {
         palominka::frameStepDelayMs = 30;
         pc::ClearWindow();
         palominka::SetColours(1, 14);
         palominka::OpenFramedWindow(
-            static_cast<std::int16_t>(f.x1), static_cast<std::int16_t>(f.y1),
-            static_cast<std::int16_t>(f.x2), static_cast<std::int16_t>(f.y2), t, s);
+            static_cast<std::int16_t>(frame.x1), static_cast<std::int16_t>(frame.y1),
+            static_cast<std::int16_t>(frame.x2), static_cast<std::int16_t>(frame.y2), title, style);
         opened.end_ms = pc::CurrentMachine().ProgramTimeMs();
         opened.inside = CurrentWindow();
         opened.cells.assign(Console().cells(), Console().cells() + 80 * 25);
@@ -266,14 +256,12 @@ TEST(OpenFramedWindow, TitleSitsBetweenTwoBlanksOnTheTopEdge) {
 // Started where no one reads the terminal, the program's window is its DOS
 // screen from the first line on: the notice stands in it during its pause.
 TEST(ToolkitStartup, NoticeStandsOnTheTextScreenWhenLineOutputIsUnseen) {
-  static std::vector<std::string> rows_during_pause;
-  static bool shown_during_pause;
-  rows_during_pause.clear();
-  shown_during_pause = false;
+  std::vector<std::string> rows_during_pause{};
+  bool shown_during_pause{};
   sim::SimOptions options;
   options.line_output_seen = false;
   options.arguments = {"/u"};
-  options.script.At(250, [] {
+  options.script.At(250, [&] {
     const pc::Machine& machine = pc::CurrentMachine();
     shown_during_pause = machine.text_full_screen && !machine.console.dirty;
     for (int row = 1; row <= 4; ++row) {
@@ -307,15 +295,13 @@ TEST(ShowClosingBanner, PrintsOneYellowOnBlueLineInRowTwo) {
                         {"abc", "abc            "},
                         {"Palominka v.3.1 extra", "Palominka v.3.1"}};
   for (const Case& c : cases) {
-    static std::string title;
-    static int cursor_column, cursor_row;
-    title = c.title;
-    const sim::SimResult result = RunOnMachine([] {
+    int cursor_column{}, cursor_row{};
+    const sim::SimResult result = RunOnMachine([&] {
       pc::SetTextBackground(4);
       pc::SetTextColour(2);
       pc::WriteText("something that was on the screen", true);
       pc::SetTextWindow(1, 1, 80, 25);
-      palominka::ShowClosingBanner(title, "95");
+      palominka::ShowClosingBanner(c.title, "95");
       cursor_column = Console().cursor_column();
       cursor_row = Console().cursor_row();
       pc::ExitProgram(0);

@@ -80,7 +80,7 @@ test('the first wait with ?u&s is pixel for pixel the model\'s frame', async ({ 
   check(differing === 0, `${differing} pixels differ from the model's first-wait frame`);
 });
 
-test('space shows die faces and a click stops the reels', async ({ context, url }) => {
+test('space shows die faces, and a click or a tap stops the reels', async ({ context, url }) => {
   // The faces follow the time of day; a few models with other clocks show
   // every face in every reel window.
   const args = ['/u', '/s', '/b3'];
@@ -117,10 +117,15 @@ test('space shows die faces and a click stops the reels', async ({ context, url 
   check(before.equals(box(firstWait)), 'the attempts box changed before any stop');
   await page.mouse.click(320, 300, { delay: 40 });
   await page.waitForTimeout(1200);
-  check(!box(await h.readCanvas(page)).equals(before), 'a click did not stop the reels');
+  const afterClick = box(await h.readCanvas(page));
+  check(!afterClick.equals(before), 'a click did not stop the reels');
+  // A tap on a touch screen is the left button too.
+  await page.touchscreen.tap(320, 300);
+  await page.waitForTimeout(1200);
+  check(!box(await h.readCanvas(page)).equals(afterClick), 'a tap did not stop the reels');
 });
 
-test('ESC leaves the closing banner, and the page starts the game again', async ({ context, url }) => {
+test('ESC leaves the closing banner; the page starts the game again; its ESC button', async ({ context, url }) => {
   const model = h.expect(nativeDir, programFile, 6000, ['--key', '3000', '27', '--frame', '2500'],
     ['/u', '/s']);
   const page = await h.openPage(context, url, 'u&s');
@@ -139,6 +144,9 @@ test('ESC leaves the closing banner, and the page starts the game again', async 
   await settle(page);
   check(h.hashFrame(await h.readCanvas(page)).rest === model.frames[0].rest,
     'the second run does not reach the first wait');
+  // The page's ESC button, for touch screens, ends it the same way.
+  await page.click('#esc');
+  await page.waitForFunction(() => palominkaPage.phase === 'ended', null, { timeout: 5000 });
 });
 
 test('/d through the address writes palom.dat, and a reload reads it back', async ({ context, url }) => {
@@ -262,7 +270,7 @@ async function main() {
   try {
     for (const { name, body } of tests) {
       if (only.length > 0 && !only.some((word) => name.includes(word))) continue;
-      const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
+      const context = await browser.newContext({ viewport: { width: 1000, height: 800 }, hasTouch: true });
       const started = Date.now();
       try {
         await Promise.race([

@@ -71,9 +71,17 @@ void RenderText(const ScreenView& text, BlinkPhase phase, std::uint32_t* out, in
     for (int column = 0; column < kTextColumns; ++column)
       RenderTextCell(text.cells[row * kTextColumns + column], phase.blinking_on,
                      out + static_cast<std::ptrdiff_t>(row) * 16 * pitch + column * 8, pitch);
+  if (CursorCell(text, phase) >= 0) RenderTextCursor(text, out, pitch);
+}
+
+int CursorCell(const ScreenView& text, BlinkPhase phase) {
   const bool on_screen = text.cursor_column >= 0 && text.cursor_column < kTextColumns &&
                          text.cursor_row >= 0 && text.cursor_row < kTextRows;
-  if (!text.cursor_visible || !phase.cursor_on || !on_screen) return;
+  if (!text.cursor_visible || !phase.cursor_on || !on_screen) return -1;
+  return text.cursor_row * kTextColumns + text.cursor_column;
+}
+
+void RenderTextCursor(const ScreenView& text, std::uint32_t* out, int pitch) {
   // The cursor is drawn in the foreground colour of the cell under it.
   const TextCell under = text.cells[text.cursor_row * kTextColumns + text.cursor_column];
   const std::uint32_t colour = Argb(TextColour(under.attribute & 0x0F));

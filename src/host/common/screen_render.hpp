@@ -49,6 +49,11 @@ void RenderTextCell(TextCell cell, bool blinking_on, std::uint32_t* out, int pit
 // The whole text screen, 640 x 400 pixels, with the cursor when it is visible
 // and lit.
 void RenderText(const ScreenView& text, BlinkPhase phase, std::uint32_t* out, int pitch);
+// The cell (row * 80 + column) the cursor is drawn on in `phase`, or -1 when
+// it is hidden, unlit or off the screen.
+int CursorCell(const ScreenView& text, BlinkPhase phase);
+// The cursor over the cell at its position, whatever the phase.
+void RenderTextCursor(const ScreenView& text, std::uint32_t* out, int pitch);
 
 }  // namespace host::common
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "host/common/letterbox.hpp"
 #include "host/common/screen_render.hpp"
 #include "host/common/screenshot.hpp"
+#include "host/common/text_screen_renderer.hpp"
 #include "host/posix/posix_clock.hpp"
 #include "host/posix/screenshot_files.hpp"
 #include "host/posix/wake_signal.hpp"
@@ -187,8 +189,9 @@ class SdlDisplay::Impl {
   int WaitTimeoutMs();
   void PresentIfDue();
   void Render();
-  bool DrawOnSurface(int height);
-  bool DrawWithRenderer(int height);
+  bool DrawOnSurface(const std::uint32_t* picture, int height,
+                     std::optional<common::Region> known_change);
+  bool DrawWithRenderer(const std::uint32_t* picture, int height);
   void Wake();
   void SaveScreenshot();
   void RestoreTitle();
@@ -224,6 +227,7 @@ class SdlDisplay::Impl {
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kFrameWidth * kFrameHeight);
   std::vector<std::uint32_t> shown_ = std::vector<std::uint32_t>(kFrameWidth * kFrameHeight);
   int shown_height_ = 0;  // 0: the window shows nothing of it
+  common::TextScreenRenderer text_renderer_;
   common::Region shown_box_;
   Picture current_;
   std::uint64_t presented_number_ = 0;
@@ -619,16 +623,24 @@ void SdlDisplay::Impl::PresentIfDue() {
 void SdlDisplay::Impl::Render() {
   const std::int64_t now = NowUs();
   int height = kFrameHeight;
+  const std::uint32_t* picture = pixels_.data();
+  std::optional<common::Region> known_change;
   if (current_.mode == ScreenView::Mode::kGraphics) {
     common::RenderGraphics(current_.pixels.data(), current_.palette, pixels_.data(), kFrameWidth);
   } else {
+    // Text is drawn again only where it changed, and that tells the region to send.
     height = common::kTextModeHeight;
     presented_phase_ = common::BlinkPhaseAt(now / 1000);
-    common::RenderText(current_.TextView(), presented_phase_, pixels_.data(), kFrameWidth);
+    picture = text_renderer_.Render(current_.TextView(), presented_phase_);
+    known_change = text_renderer_.changed();
   }
-  if (!(use_surface_ ? DrawOnSurface(height) : DrawWithRenderer(height))) return;
+  if (!(use_surface_ ? DrawOnSurface(picture, height, known_change)
+                     : DrawWithRenderer(picture, height))) {
+    redraw_ = redraw_ || known_change.has_value();  // the change is not on the screen
+    return;
+  }
   const std::int64_t presented = NowUs();
-  std::swap(pixels_, shown_);
+  if (!known_change) std::swap(pixels_, shown_);  // the graphics to compare the next with
   shown_height_ = height;
   last_present_us_ = now;
   presented_number_ = current_.number;
@@ -639,20 +651,22 @@ void SdlDisplay::Impl::Render() {
 }
 
 // Scales what changed straight into the window's buffer and sends only that.
-bool SdlDisplay::Impl::DrawOnSurface(int height) {
+bool SdlDisplay::Impl::DrawOnSurface(const std::uint32_t* picture, int height,
+                                     std::optional<common::Region> known_change) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return false;
   const common::Rect fit = common::PictureBox(surface->w, surface->h, scaling_);
   const common::Region box{fit.x, fit.y, fit.w, fit.h};
   const bool whole = redraw_ || height != shown_height_ || box != shown_box_;
   const common::Region changed =
-      whole ? common::Region{0, 0, kFrameWidth, height}
-            : common::ChangedRegion(pixels_.data(), shown_.data(), kFrameWidth, height);
+      whole          ? common::Region{0, 0, kFrameWidth, height}
+      : known_change ? *known_change
+                     : common::ChangedRegion(picture, shown_.data(), kFrameWidth, height);
   if (changed.empty()) return true;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   const common::Region drawn =
-      common::ScaleNearest(pixels_.data(), kFrameWidth, height, changed,
+      common::ScaleNearest(picture, kFrameWidth, height, changed,
                            static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, box);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   shown_box_ = box;
@@ -662,9 +676,9 @@ bool SdlDisplay::Impl::DrawOnSurface(int height) {
 }
 
 // Uploads the picture and lets the renderer scale it.
-bool SdlDisplay::Impl::DrawWithRenderer(int height) {
+bool SdlDisplay::Impl::DrawWithRenderer(const std::uint32_t* picture, int height) {
   SDL_Texture* texture = height == kFrameHeight ? graphics_texture_ : text_texture_;
-  if (SDL_UpdateTexture(texture, nullptr, pixels_.data(), kFrameWidth * 4) != 0) return false;
+  if (SDL_UpdateTexture(texture, nullptr, picture, kFrameWidth * 4) != 0) return false;
   int width = 0, output_height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &output_height);
   const common::Rect box = common::PictureBox(width, output_height, scaling_);
