@@ -4,7 +4,7 @@
 //   model_screenshot PROGRAM_FILE first-wait SHOT.png ARGS...
 //       the game screen at the first wait of a game started with ARGS
 //   model_screenshot PROGRAM_FILE title-screen SHOT.png ARGS...
-//       one of the title screens of its first twelve seconds (its bands move
+//       one of the title screens of its first eight seconds (its bands move
 //       on every 20 ms, so any of them may be the one the window showed; the
 //       window of a program started without a terminal opens at the notice,
 //       and a loaded machine may take seconds between two screenshots)
@@ -56,10 +56,12 @@ Image Drawn(const std::vector<std::uint8_t>& frame, const std::array<host::Rgb, 
   return image;
 }
 
-// The distinct title screens shown in the first 12 s, in order.
+// The distinct title screens shown in the first 8 s, in order. Every screen
+// the window can show stands for a pause of 20 or 30 ms at least: a look every
+// 5 ms sees them all.
 std::vector<Image> TitleScreens(sim::SimOptions options) {
   std::vector<TextScreen> screens;
-  for (std::int64_t at = 1; at <= 12000; ++at)
+  for (std::int64_t at = 1; at <= 8000; at += 5)
     options.script.At(at, [&screens] {
       const host::ScreenView view = pc::CurrentMachine().TextView();
       TextScreen screen{{view.cells, view.cells + host::kTextColumns * host::kTextRows},
@@ -68,7 +70,7 @@ std::vector<Image> TitleScreens(sim::SimOptions options) {
                         view.cursor_visible};
       if (screens.empty() || !(screens.back() == screen)) screens.push_back(std::move(screen));
     });
-  options.script.Key(12100, 27);
+  options.script.Key(8100, 27);
   testing_support::RunGame(std::move(options));
   std::vector<Image> images;
   for (const TextScreen& screen : screens) images.push_back(Drawn(screen));
