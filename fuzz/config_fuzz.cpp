@@ -5,61 +5,17 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/run_simulated.hpp"
 #include "game/game_state.hpp"
 #include "game/scoring.hpp"
-#include "host/files.hpp"
+#include "memory_files.hpp"
 #include "platform/pc.hpp"
 #include "startup/config.hpp"
 #include "startup/parse_number.hpp"
 
 namespace {
-
-// One file held in memory that every open for reading gets; it comes in
-// pieces of changing size, as a slow device would deliver it.
-class BytesFiles : public host::Files {
- public:
-  BytesFiles(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-
-  host::FileError Open(const std::string&, Mode mode, int* handle) override {
-    if (mode != Mode::kRead) return host::FileError::kAccessDenied;
-    position_ = 0;
-    *handle = 5;
-    return host::FileError::kNone;
-  }
-  host::FileError Read(int, void* buffer, std::size_t count, std::size_t* delivered) override {
-    const std::size_t piece = 1 + position_ % 61;
-    *delivered = std::min({count, piece, size_ - position_});
-    if (*delivered > 0) std::memcpy(buffer, data_ + position_, *delivered);
-    position_ += *delivered;
-    return host::FileError::kNone;
-  }
-  host::FileError Write(int, const void*, std::size_t) override {
-    return host::FileError::kAccessDenied;
-  }
-  host::FileError Seek(int, std::uint64_t) override { return host::FileError::kNone; }
-  host::FileError Close(int) override { return host::FileError::kNone; }
-  host::FileError Discard(int) override { return host::FileError::kNone; }
-  host::FileError FindSize(const std::string&, std::uint64_t* size) override {
-    *size = size_;
-    return host::FileError::kNone;
-  }
-  bool MayCreateIn(const std::string&) override { return true; }
-  host::FileError MakeDirectories(const std::string&) override {
-    return host::FileError::kAccessDenied;
-  }
-  std::vector<std::string> EntryNames(const std::string&) override { return {}; }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t position_ = 0;
-};
 
 void LoadConfigOnly() {
   palominka::ZeroFillGlobals();
@@ -80,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int16_t number = palominka::ParseNumber(text);
   if (!HasDigitOfAnyBase(text.substr(0, 255)) && number != 1) __builtin_trap();
 
-  BytesFiles files(data, size);
+  fuzzing::MemoryFiles files(data, size);
   sim::SimOptions options;
   options.files = &files;
   options.time_limit_ms = 1000;

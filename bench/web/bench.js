@@ -91,12 +91,13 @@ async function cpuFigures(context, url) {
   // audio after a second of silence at the first wait.
   const sounding = await h.openPage(context, url, '');
   await sounding.waitForTimeout(1500);
+  const title = await cpuShare(sounding, 3000);
   await sounding.keyboard.press('Space');
   await sounding.waitForTimeout(3000);
   const firstWaitWithAudio = await cpuShare(sounding, 5000);
   const audio = await sounding.evaluate(() => palominkaPage.audio);
   await sounding.close();
-  return { idle, firstWait, spinning, firstWaitWithAudio, audio };
+  return { idle, firstWait, spinning, firstWaitWithAudio, audio, title };
 }
 
 async function passTimes(context, url) {
@@ -148,7 +149,8 @@ async function main() {
     const cpu = await cpuFigures(context, server.url);
     console.log(`CPU at the first wait: ${cpu.firstWait.toFixed(2)} % of a core, ` +
       `${cpu.firstWaitWithAudio.toFixed(2)} % with sound unlocked (audio ${cpu.audio}) ` +
-      `(an empty page: ${cpu.idle.toFixed(2)} %; the reels spinning: ${cpu.spinning.toFixed(2)} %; ` +
+      `(the title screen's animation: ${cpu.title.toFixed(2)} %; ` +
+      `an empty page: ${cpu.idle.toFixed(2)} %; the reels spinning: ${cpu.spinning.toFixed(2)} %; ` +
       'target: at most 1 %)');
     const pass = await passTimes(context, server.url);
     console.log(`a pass of the reels (300 ms spin pause + 70 ms tick), in the page: median ` +

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game_loop.hpp"
 #include "host/native/native_host.hpp"
+#include "host/posix/ending_signals.hpp"
 #include "host/sdl/sdl_display.hpp"
 #include "host/sdl/sdl_speaker.hpp"
 #include "host/terminal/open_terminal.hpp"
@@ -32,12 +34,19 @@ std::string ProgramFilePath(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  // Before anything else, and before any thread: from here on every signal
+  // that ends processes ends this one cleanly.
+  host::CatchEndingSignals();
+  std::vector<std::string> arguments(argv + 1, argv + argc);
   // Full-screen in the terminal when standard input and output are one, plain lines otherwise.
   const std::unique_ptr<host::Terminal> opened_terminal = host::OpenTerminal();
   host::Terminal& terminal = *opened_terminal;
   host::SdlSpeaker speaker;
   host::SdlDisplay display;
-  host::NativeHost host(ProgramFilePath(argv[0]), arguments, &display, terminal, speaker);
-  return pc::RunProgram(host, {}, &palominka::ProgramMain);
+  host::NativeHost host(ProgramFilePath(argv[0]), std::move(arguments), &display, terminal,
+                        speaker);
+  const int code = pc::RunProgram(host, {}, &palominka::ProgramMain);
+  // The terminal is back; closing the window and the audio device is all that is left.
+  host::NoteOrderlyEnd(code);
+  return code;
 }

@@ -2,6 +2,7 @@
 
 #include "game/reels.hpp"
 #include "game/scoring.hpp"
+#include "screen/logo.hpp"
 #include "startup/colour_schemes.hpp"
 #include "startup/config.hpp"
 
@@ -15,6 +16,7 @@ void ZeroFillGlobals() {
   ResetPrizeLadder();
   ResetLogicalColours();
   ResetProgramDir();
+  ResetLogo();
 }
 
 }  // namespace palominka

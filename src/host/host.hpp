@@ -138,7 +138,9 @@ class Host {
   // Milliseconds on a monotonic clock (any origin; never goes back).
   virtual std::int64_t NowMs() = 0;
   // Blocks until NowMs() >= deadline_ms; returns at once when it has passed.
-  // Never returns early: program time is exact because of it. A host may
+  // Never returns early, program time is exact because of it, with one
+  // exception: a request to end the program (a signal) that the next Pump
+  // hands over as kQuit, after which the time no longer matters. A host may
   // gather input meanwhile; it is handed over at the next Pump.
   virtual void SleepUntil(std::int64_t deadline_ms) = 0;
   // Blocks until input may be pending or `max_ms` have passed (-1: no time
@@ -206,8 +208,9 @@ class Host {
   // The full path of the program file, whose end holds the logo (read
   // through files()); empty when there is none to read.
   virtual std::string ProgramPath() = 0;
-  // The command-line arguments, without the program's name.
-  virtual std::vector<std::string> Arguments() = 0;
+  // The command-line arguments, without the program's name; the list lives as
+  // long as the host.
+  virtual const std::vector<std::string>& Arguments() = 0;
   // The file services; valid as long as the host. Calls may block as briefly
   // as a local disk does; a host without a file system serves them from
   // memory or its own storage, synchronously.

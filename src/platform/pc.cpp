@@ -246,7 +246,7 @@ int ArgumentCount() {
 }
 
 std::string Argument(int index) {
-  const auto arguments = M().host().Arguments();
+  const auto& arguments = M().host().Arguments();
   if (index < 1 || index > static_cast<int>(arguments.size())) return {};
   return arguments[static_cast<std::size_t>(index - 1)];
 }
@@ -267,6 +267,10 @@ void RunError(int dos_error, std::string_view file_name) {
   report += '\n';
   M().host().WriteErrorOutput(report);
   M().Exit(dos_error);
+}
+
+void WriteErrorLine(std::string_view line) {
+  M().host().WriteErrorOutput(line);
 }
 
 host::Files& Files() {

@@ -91,6 +91,9 @@ void SetQuitHandler(void (*handler)());
 // The run-time error report for a failed file operation; ends the program with
 // the DOS error number as exit code.
 [[noreturn]] void RunError(int dos_error, std::string_view file_name);
+// A line for the player on standard error (plain ASCII, ending with '\n') about
+// something the program carries on without.
+void WriteErrorLine(std::string_view line);
 // Directory search (all attributes) for the size of a file.
 int FindFileSize(const std::string& path, std::uint64_t* size);
 // Whether the player may create files in `directory` ("" the current one).

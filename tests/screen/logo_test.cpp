@@ -48,10 +48,24 @@ int Nibble(const Bytes& bmp, int row, int column) {
 
 // A bitmap file whose every pixel says where it is, built byte by byte from the
 // file layout (stored row 0 at the bottom), not by the logo tool.
-Bytes TellTaleBitmap(int salt) {
-  Bytes bmp(3722, '\0');
+// The header of the game's bitmap: what makes a trailer the logo.
+void WriteLogoHeader(Bytes& bmp) {
+  const struct {
+    std::size_t at;
+    int size;
+    std::uint32_t value;
+  } fields[] = {{2, 4, 3722}, {10, 4, 118}, {14, 4, 40}, {18, 4, 133}, {22, 4, 53},
+                {26, 2, 1},   {28, 2, 4},   {30, 4, 0},  {34, 4, 3604}};
   bmp[0] = 'B';
   bmp[1] = 'M';
+  for (const auto& f : fields)
+    for (int k = 0; k < f.size; ++k)
+      bmp[f.at + static_cast<std::size_t>(k)] = static_cast<char>(f.value >> (8 * k) & 0xFF);
+}
+
+Bytes TellTaleBitmap(int salt) {
+  Bytes bmp(3722, '\0');
+  WriteLogoHeader(bmp);
   for (int row = 0; row < 53; ++row)
     for (int m = 0; m < 68; ++m)
       bmp[118 + static_cast<std::size_t>(row * 68 + m)] =
@@ -292,33 +306,57 @@ TEST(DrawLogo, FileErrorsEndTheProgramWithTheirNumberAndDrawNothing) {
   }
 }
 
-// What a program file without its whole picture shows: the bytes that arrive
-// are painted from the start of the buffer, the rest paints as index 0.
-TEST(DrawLogo, ShortTrailerPaintsWhatArrivesAndIndexZeroForTheRest) {
+// A program file that does not end with the bitmap (a stripped one, a short
+// one, another picture) paints nothing in the panel, and says so once.
+TEST(DrawLogo, ATrailerThatIsNotTheBitmapPaintsNothingAndIsReportedOnce) {
   const Bytes bmp = TellTaleBitmap(3);
-  const Bytes pixel_array = bmp.substr(118);
+  const auto with = [&bmp](std::size_t at, char value) {
+    Bytes changed = bmp;
+    changed[at] = value;
+    return changed;
+  };
   struct {
     const char* name;
     Bytes content;
     std::uint64_t listed_size;
-    Bytes painted;  // the 3604 bytes that DrawLogo should paint
   } const cases[] = {
-      {"whole bitmap", bmp, 3722, pixel_array},
-      {"pixel array alone", pixel_array, 3604, pixel_array},
-      {"shorter than the pixel array", bmp.substr(0, 1000), 1000,
-       bmp.substr(0, 1000) + Bytes(2604, '\0')},
-      {"empty", "", 0, Bytes(3604, '\0')},
-      // The directory entry is 100 bytes longer than what the read finds.
-      {"listed longer than it reads", bmp, 3822, pixel_array.substr(100) + Bytes(100, '\0')},
+      {"the pixel array alone", bmp.substr(118), 3604},
+      {"shorter than the bitmap", bmp.substr(0, 1000), 1000},
+      {"empty", "", 0},
+      {"listed longer than it reads", bmp, 3822},
+      {"code where the bitmap should be", Bytes(5000, '\x90'), 5000},
+      {"another signature", with(0, 'P'), 3722},
+      {"another file size", with(2, 0x7B), 3722},
+      {"another width", with(18, 0x7F), 3722},
+      {"8 bits a pixel", with(28, 8), 3722},
+      {"compressed", with(30, 2), 3722},
   };
   for (const auto& c : cases) {
     ProgramFileOnly files;
     files.content = c.content;
     files.listed_size = c.listed_size;
-    const sim::SimResult result = DrawnLogo(Serving(files));
+    const sim::SimResult result = testing_support::RunOnMachine(
+        [] {
+          palominka::ZeroFillGlobals();
+          pc::SetFillStyle(pc::kSolidFill, kGround);
+          pc::Bar(0, 0, 639, 479);
+          palominka::DrawLogo(491, 421);
+          palominka::DrawLogo(491, 421);
+        },
+        Serving(files));
     EXPECT_EQ(result.exit_code, 0) << c.name;
-    EXPECT_EQ(WrongPixels(result.frame, Bytes(118, '\0') + c.painted), 0) << c.name;
+    EXPECT_EQ(picture::NotOfColour(result.frame, {0, 0, 639, 479}, kGround), 0) << c.name;
+    EXPECT_EQ(result.error_output,
+              "palominka: the program file does not end with its logo picture (was it "
+              "stripped?); the logo panel stays empty\n")
+        << c.name;
   }
+  ProgramFileOnly files;
+  files.content = Bytes(100, 'x') + bmp;
+  files.listed_size = files.content.size();
+  const sim::SimResult result = DrawnLogo(Serving(files));
+  EXPECT_EQ(WrongPixels(result.frame, bmp), 0) << "the bitmap itself is painted";
+  EXPECT_EQ(result.error_output, "");
 }
 
 }  // namespace

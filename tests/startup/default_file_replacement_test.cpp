@@ -1,7 +1,8 @@
 // How /d replaces palom.dat on the real file system: never half-written, not
 // through a name planted beside it, keeping what the old file was (its
 // permission bits, a symlink to it), in place where only the file may be
-// written, and safely while other runs do the same.
+// written, and safely while other runs do the same; and the program's own file
+// read through the running program.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -168,6 +169,34 @@ TEST(DefaultFileReplacement, ConcurrentRunsAllSucceedAndReadersSeeWholeFiles) {
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"palom.dat"});
   }
   EXPECT_GT(reads, kRounds);
+}
+
+// The running program's own file is read through /proc/self/exe: its path
+// may be gone (a package upgrade deleted or replaced it) and the logo is still
+// there to read.
+TEST(ProgramFileReadThrough, ServesAPathThatIsGoneFromTheRunningProgram) {
+  TempDir dir;
+  dir.Write("palominka", "the program as it was");
+  host::PosixFiles files;
+  files.ReadThrough(dir.File("palominka"), "/proc/self/exe");
+  ASSERT_EQ(::unlink(dir.File("palominka").c_str()), 0);
+  std::uint64_t size = 0;
+  ASSERT_EQ(files.FindSize(dir.File("palominka"), &size), host::FileError::kNone);
+  struct stat own {};
+  ASSERT_EQ(::stat("/proc/self/exe", &own), 0);
+  EXPECT_EQ(size, static_cast<std::uint64_t>(own.st_size));
+  int handle = -1;
+  ASSERT_EQ(files.Open(dir.File("palominka"), host::Files::Mode::kRead, &handle),
+            host::FileError::kNone);
+  char magic[4] = {};
+  std::size_t delivered = 0;
+  EXPECT_EQ(files.Read(handle, magic, sizeof magic, &delivered), host::FileError::kNone);
+  EXPECT_EQ(std::string(magic, delivered),
+            "\x7f"
+            "ELF");
+  EXPECT_EQ(files.Close(handle), host::FileError::kNone);
+  // Any other path is what it is.
+  EXPECT_EQ(files.FindSize(dir.File("other"), &size), host::FileError::kNotFound);
 }
 
 }  // namespace

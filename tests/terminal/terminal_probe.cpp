@@ -8,8 +8,10 @@
 //   terminal_probe fault         at a key, a fault while the screen is taken
 //   terminal_probe error         at a key, a run-time error report, then the end
 //   terminal_probe deaf          never looks for input again (only signals end it)
+//   terminal_probe overflow      at a key, undefined behaviour (the sanitizer build reports it)
 
 #include <array>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +23,7 @@
 
 #include <unistd.h>
 
+#include "host/posix/ending_signals.hpp"
 #include "host/terminal/curses_terminal.hpp"
 #include "platform/keyboard_map.hpp"
 
@@ -70,6 +73,7 @@ int main(int argc, char** argv) {
   }
   write(0, 10, "probe ready", 0x0E);
 
+  host::CatchEndingSignals();
   host::CursesTerminal terminal;
   host::ScreenView view;
   view.cells = cells.data();
@@ -87,6 +91,7 @@ int main(int argc, char** argv) {
   for (bool done = false; !done;) {
     terminal.WaitForEvent(100, -1);
     events.clear();
+    if (host::TakeEndRequest()) events.push_back(host::InputEvent::Quit());
     terminal.Pump(events);
     for (const host::InputEvent& event : events) {
       const std::string described = Describe(keys, event);
@@ -100,6 +105,10 @@ int main(int argc, char** argv) {
         done = true;
       }
       if (mode == "throw") throw std::runtime_error("the probe throws");
+      if (mode == "overflow") {
+        volatile int big = INT_MAX;
+        return big + 1 + static_cast<int>(event.text);
+      }
       if (mode == "fault") {
         // Not null: a null load would be reported as undefined behaviour
         // first in the sanitizer build, where no death callback runs.

@@ -356,27 +356,42 @@ case_run_time_error() {
 
 # Where the terminal cannot be drawn on (TERM=dumb) or standard output is not
 # a terminal, the program writes plain lines: not one escape sequence.
+# A terminal that cannot draw (TERM=dumb, a type terminfo does not know, no
+# TERM at all): no escape sequence, keys read at once and unechoed, and each
+# screen the program waits on printed as lines.
 case_plain_fallback() {
   cat >"$work/go.sh" <<EOF
 #!/bin/sh
 while [ ! -e "$work/go" ]; do sleep 0.05; done
 exec "\$@"
 EOF
-  start 80 25 dumb "" sh "$work/go.sh" "$program" /u
-  tm pipe-pane -o -t play "cat >>$work/raw"
-  sleep 0.2
-  touch "$work/go"
-  sleep 1.5  # the start-up notice and its pause; nothing shows the message yet
-  in_full_screen && fail "a dumb terminal was taken over"
-  # Keys come as lines from a terminal that is not raw.
-  tm send-keys -t play x Enter
-  wait_until 10 "the program to end" ended
-  expect_exit_code 0
-  # The screen it drew last is left as plain lines.
-  screen_has "$failure_message" || fail "the message was not left in the terminal"
-  sleep 0.2
-  if grep -q $'\033' "$work/raw"; then fail "escape sequence on a dumb terminal: $(cat -v "$work/raw")"; fi
-  expect_restored
+  local kind
+  for kind in dumb no-such-terminal unset; do
+    rm -f "$work/go" "$work/raw"
+    if [ "$kind" = unset ]; then
+      start 80 25 dumb "" env -u TERM sh "$work/go.sh" "$program"
+    else
+      start 80 25 "$kind" "" sh "$work/go.sh" "$program"
+    fi
+    tm pipe-pane -o -t play "cat >>$work/raw"
+    sleep 0.2
+    touch "$work/go"
+    wait_until 10 "the title screen's texts as lines ($kind)" screen_has "P A L O M I N K A  ver. 3.0"
+    screen_has "Hi-Fi veza               1500" || fail "the prize list is not shown ($kind)"
+    in_full_screen && fail "a terminal that cannot draw was taken over ($kind)"
+    # One key, no Enter: it ends the title screen, and nothing echoes it.
+    tm send-keys -t play q
+    wait_until 10 "the failure message as a line ($kind)" screen_has "$failure_message"
+    tm send-keys -t play z
+    wait_until 10 "the program to end" ended
+    expect_exit_code 0
+    screen | grep -q '[qz]$' && fail "a key was echoed ($kind)"
+    [ "$(screen | grep -cF -- "$failure_message")" = 1 ] || fail "the message printed twice ($kind)"
+    sleep 0.2
+    if grep -q $'\033' "$work/raw"; then fail "escape sequence ($kind): $(cat -v "$work/raw")"; fi
+    expect_restored
+    restart
+  done
 
   rm -f "$work/go" "$work/exit" "$work/pid"
   tm kill-server 2>/dev/null || true
@@ -481,17 +496,132 @@ case_probe_error_report() {
     fail "the error report is not after the last screen"
 }
 
+# Undefined behaviour while the screen is taken: in the sanitizer build its
+# report ends the program, and the terminal is put back first.
+case_probe_sanitizer_report() {
+  start 80 25 tmux-256color "" "$probe" overflow
+  wait_for_full_screen_text "probe ready"
+  tm send-keys -t play x
+  expect_restored
+}
+
+# ---- Signals ----
+
+# Every signal whose default action ends a process ends the program within
+# 100 ms, whatever it is doing, with the terminal put back.
+ending_signals=(TERM INT HUP QUIT USR1 PIPE ALRM)
+
+now_us() { echo "${EPOCHREALTIME/./}"; }
+# Gone: no such process, or one that has ended and waits to be reaped.
+process_gone() {
+  [ ! -e "/proc/$1/stat" ] || [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = Z ]
+}
+# ends_in_time SIGNAL: sends it; false unless the program is gone in 100 ms.
+ends_in_time() {
+  local signal=$1 target started elapsed
+  target=$(pid)
+  started=$(now_us)
+  kill -"$signal" "$target"
+  while ! process_gone "$target"; do
+    elapsed=$((($(now_us) - started) / 1000))
+    if [ "$elapsed" -gt 100 ]; then
+      echo "SIG$signal: still running after $elapsed ms"
+      wait_until 10 "the program to end after all" ended
+      return 1
+    fi
+    sleep 0.002
+  done
+  echo "SIG$signal: gone after $((($(now_us) - started) / 1000)) ms"
+}
+signal_number() { kill -l "$1"; }
+restart() {
+  tm kill-server 2>/dev/null || true
+  server_gone() { ! tmux -L "$socket" -f /dev/null has-session 2>/dev/null; }
+  wait_until 10 "the tmux server to go" server_gone
+  rm -f "$work/exit" "$work/pid" "$work/stty"
+}
+# signal_ends_program START SIGNAL: runs START (which starts the program and
+# waits until it is where the signal should find it), sends SIGNAL and checks
+# that the program is gone within 100 ms. A loaded machine can hold any
+# process up for longer: a run that misses is tried once more.
+signal_ends_program() {
+  local start_function=$1 signal=$2 attempt
+  for attempt in 1 2; do
+    "$start_function"
+    ends_in_time "$signal" && return 0
+    [ "$attempt" = 2 ] && fail "SIG$signal did not end the program within 100 ms, twice"
+    restart
+  done
+}
+
+start_in_title_screen() { start_title_screen; }
+
+# At the title screen the program ends its own way: banner, exit code 0.
+case_signals_title_screen() {
+  local signal
+  for signal in "${ending_signals[@]}"; do
+    signal_ends_program start_in_title_screen "$signal"
+    expect_restored
+    expect_exit_code 0
+    expect_banner_left
+    restart
+  done
+}
+
+start_in_blocked_read() {
+  start 80 25 tmux-256color "" env LD_PRELOAD="$PALOMINKA_SLOW_READ" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" sh -c 'ulimit -c 0; exec "$0"' \
+    "$work/game/palominka"
+  reading() { ls -l "/proc/$(pid)/fd" 2>/dev/null | grep -q 'palom.dat$'; }
+  wait_until 10 "palom.dat to be read" reading
+}
+
+# Blocked in a read of palom.dat that does not return (a network share that
+# stopped answering): the terminal is put back and the signal's status given.
+case_signals_blocked_read() {
+  [ -n "${PALOMINKA_SLOW_READ:-}" ] || fail "PALOMINKA_SLOW_READ names no library"
+  mkdir "$work/game"
+  cp "$program" "$work/game/palominka"
+  printf 'Fen\r\n0\r\n' >"$work/game/palom.dat"
+  local signal
+  for signal in "${ending_signals[@]}"; do
+    signal_ends_program start_in_blocked_read "$signal"
+    expect_restored
+    expect_exit_code $((128 + $(signal_number "$signal")))
+    restart
+  done
+}
+
+start_in_full_pipe() {
+  start 80 25 tmux-256color "" sh -c 'ulimit -c 0; exec "$0" >"$1"' "$program" "$work/pipe"
+  # It writes its start-up notice at once, into the full pipe.
+  sleep 0.5
+  running || fail "the program did not wait for the full pipe"
+}
+
+# Standard output is a pipe that nobody reads and that is full: the program is
+# blocked writing its start-up notice.
+case_signals_full_pipe() {
+  mkfifo "$work/pipe"
+  exec 3<>"$work/pipe"
+  timeout 0.5 cat /dev/zero >"$work/pipe" || true
+  local signal
+  for signal in "${ending_signals[@]}"; do
+    signal_ends_program start_in_full_pipe "$signal"
+    expect_restored
+    expect_exit_code $((128 + $(signal_number "$signal")))
+    restart
+  done
+  exec 3>&-
+}
+
+# A program that never looks for input is ended for it, promptly, with the
+# terminal put back and the signal's own exit status.
 case_probe_quit_signals_ignored() {
   start 80 25 tmux-256color "" "$probe" deaf
   wait_for_full_screen_text "probe ready"
-  # A signal sent while the same one is still pending merges with it: give the
-  # program time to take each one before the next.
   kill -TERM "$(pid)"
-  sleep 0.5
-  kill -TERM "$(pid)"
-  sleep 0.5
-  running || fail "two quit signals ended a program that had not seen the first"
-  kill -TERM "$(pid)"
+  wait_until 1 "the program to end" ended
   expect_restored
   expect_exit_code 143
 }

@@ -1,12 +1,20 @@
 #include "host/native/native_host.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 
+#include "host/posix/ending_signals.hpp"
 #include "host/posix/posix_clock.hpp"
 #include "host/posix/user_config_home.hpp"
 
 namespace host {
+namespace {
+
+constexpr const char* kOwnProgramFile = "/proc/self/exe";
+
+}  // namespace
 
 NativeHost::NativeHost(std::string program_path, std::vector<std::string> arguments,
                        Display* display, Terminal& terminal, Speaker& speaker)
@@ -14,19 +22,26 @@ NativeHost::NativeHost(std::string program_path, std::vector<std::string> argume
       arguments_(std::move(arguments)),
       display_(display),
       terminal_(terminal),
-      speaker_(speaker) {}
+      speaker_(speaker) {
+  // The logo is read from the running program's own file, whatever has become
+  // of its path since it started.
+  if (::access(kOwnProgramFile, R_OK) == 0) files_.ReadThrough(program_path_, kOwnProgramFile);
+}
 
 std::int64_t NativeHost::NowMs() {
   return MonotonicNowMs();
 }
 void NativeHost::SleepUntil(std::int64_t deadline_ms) {
-  SleepUntilMonotonic(deadline_ms);
+  // A pause ends early for a request to end the program, which the next pump
+  // delivers: nothing the program does afterwards depends on the time then.
+  SleepUntilOrEndRequest(deadline_ms);
 }
 TimeOfDay NativeHost::LocalTime() {
   return LocalTimeOfDay();
 }
 
 void NativeHost::WaitForEvent(int max_ms) {
+  if (EndRequested()) return;
   if (display_ == nullptr || !display_->IsOpen()) {
     terminal_.WaitForEvent(max_ms, -1);
     return;
@@ -40,6 +55,8 @@ void NativeHost::WaitForEvent(int max_ms) {
 }
 
 void NativeHost::Pump(std::vector<InputEvent>& events) {
+  // A signal that ends processes: the program ends the way ESC ends it.
+  if (TakeEndRequest()) events.push_back(InputEvent::Quit());
   if (display_ != nullptr && display_->IsOpen()) display_->Pump(events);
   terminal_.Pump(events);
 }

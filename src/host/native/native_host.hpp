@@ -31,7 +31,7 @@ class NativeHost : public Host {
   void WriteErrorOutput(std::string_view text) override { terminal_.WriteError(text); }
   void Tone(std::int64_t at_ms, int frequency_hz) override { speaker_.Tone(at_ms, frequency_hz); }
   std::string ProgramPath() override { return program_path_; }
-  std::vector<std::string> Arguments() override { return arguments_; }
+  const std::vector<std::string>& Arguments() override { return arguments_; }
   Files& files() override { return files_; }
   std::string UserConfigHome() override;
   void Finish(const ScreenView& last_text_screen, bool text_screen_used) override;

@@ -47,6 +47,15 @@ PosixFiles::~PosixFiles() {
     if (file.fd >= 0) ::close(file.fd);
 }
 
+void PosixFiles::ReadThrough(std::string path, std::string served_from) {
+  read_path_ = std::move(path);
+  read_served_from_ = std::move(served_from);
+}
+
+const std::string& PosixFiles::ReadPath(const std::string& path) const {
+  return !read_path_.empty() && path == read_path_ ? read_served_from_ : path;
+}
+
 FileError PosixFiles::Open(const std::string& path, Mode mode, int* handle) {
   OpenFile file;
   if (mode == Mode::kCreate) {
@@ -56,7 +65,7 @@ FileError PosixFiles::Open(const std::string& path, Mode mode, int* handle) {
   } else {
     // Without blocking: opening a pipe or a device may wait for ever, and
     // only a regular file is read.
-    file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    file.fd = ::open(ReadPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file.fd < 0) return FileErrorFromErrno(errno, false);
     struct stat st {};
     const bool known = ::fstat(file.fd, &st) == 0;
@@ -123,7 +132,7 @@ FileError PosixFiles::Discard(int handle) {
 
 FileError PosixFiles::FindSize(const std::string& path, std::uint64_t* size) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return FileErrorFromErrno(errno, false);
+  if (::stat(ReadPath(path).c_str(), &st) != 0) return FileErrorFromErrno(errno, false);
   *size = static_cast<std::uint64_t>(st.st_size);
   return FileError::kNone;
 }

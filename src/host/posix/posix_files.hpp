@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "host/files.hpp"
 #include "host/posix/file_replacement.hpp"
@@ -17,6 +18,11 @@ FileError FileErrorFromErrno(int error_number, bool writing);
 class PosixFiles : public Files {
  public:
   ~PosixFiles() override;
+  // Reads of `path` (opening it, finding its size) go to `served_from`
+  // instead: the running program's own file stays readable through
+  // /proc/self/exe after its path was deleted or replaced (a package upgrade).
+  void ReadThrough(std::string path, std::string served_from);
+
   FileError Open(const std::string& path, Mode mode, int* handle) override;
   FileError Read(int handle, void* buffer, std::size_t count, std::size_t* delivered) override;
   FileError Write(int handle, const void* data, std::size_t count) override;
@@ -33,6 +39,10 @@ class PosixFiles : public Files {
     int fd = -1;                                   // a file being read
     std::unique_ptr<FileReplacement> replacement;  // a file being created
   };
+  const std::string& ReadPath(const std::string& path) const;
+
+  std::string read_path_;
+  std::string read_served_from_;
   std::map<int, OpenFile> descriptors_;  // DOS-style handle -> open file
   int next_handle_ = 5;                  // 0..4 are the standard DOS handles
 };

@@ -89,7 +89,7 @@ class SimHost : public host::Host {
   void WriteErrorOutput(std::string_view text) override { error_output_ += text; }
   void Tone(std::int64_t at_ms, int frequency_hz) override;
   std::string ProgramPath() override { return options_.program_path; }
-  std::vector<std::string> Arguments() override { return options_.arguments; }
+  const std::vector<std::string>& Arguments() override { return options_.arguments; }
   host::Files& files() override { return *files_; }
   std::string UserConfigHome() override { return options_.user_config_home; }
 

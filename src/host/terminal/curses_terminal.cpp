@@ -25,8 +25,10 @@
 #include <utility>
 
 #include "base/cp437.hpp"
+#include "host/posix/ending_signals.hpp"
 #include "host/posix/posix_clock.hpp"
 #include "host/terminal/key_decoder.hpp"
+#include "host/terminal/key_reader.hpp"
 #include "host/terminal/screen_lines.hpp"
 #include "host/terminal/terminal_colours.hpp"
 #include "host/terminal/terminfo_probe.hpp"
@@ -41,14 +43,10 @@ namespace {
 // Mouse reports: button presses and releases, in the SGR encoding.
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1000l";
-// Quit signals that may pile up unseen before the program is ended at once.
-constexpr int kQuitSignalsBeforeForcedEnd = 3;
 
 // ---- What signal handlers may touch ----
 
-volatile std::sig_atomic_t quit_signals = 0;
 volatile std::sig_atomic_t resized = 0;
-int wake_pipe[2] = {-1, -1};
 
 // What putting the terminal back needs, prepared beforehand so that a signal
 // handler can do it with write() and tcsetattr() alone.
@@ -82,31 +80,11 @@ void EmergencyRestore() {
   if (emergency.have_termios) ::tcsetattr(emergency.in_fd, TCSANOW, &emergency.original);
 }
 
-void Wake() {
-  if (wake_pipe[1] < 0) return;
-  const int saved_errno = errno;
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t n = ::write(wake_pipe[1], &byte, 1);
-  errno = saved_errno;
-}
-
-void OnQuitSignal(int signal_number) {
-  const int unseen = quit_signals + 1;
-  quit_signals = unseen;
-  if (unseen >= kQuitSignalsBeforeForcedEnd) {
-    // The program has not looked for input through all of these: end it now.
-    EmergencyRestore();
-    ::_exit(128 + signal_number);
-  }
-  Wake();
-}
-
 void OnResize(int) {
   resized = 1;
-  Wake();
+  WakeWaits();
 }
 
-constexpr std::array<int, 3> kQuitSignals = {SIGINT, SIGTERM, SIGHUP};
 constexpr std::array<int, 5> kFatalSignals = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 std::array<struct sigaction, kFatalSignals.size()> previous_fatal_actions{};
 
@@ -159,6 +137,16 @@ void AtExit();
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// The UndefinedBehaviorSanitizer runtime calls this before it prints a report
+// (and ends the program): the report then lands on the restored terminal. Its
+// own runtime has a death callback of its own, which the one set below for
+// AddressSanitizer does not reach.
+extern "C" void __ubsan_on_report() {
+  EmergencyRestore();
+}
+#endif
+
 // ---- The terminal's state ----
 
 struct CursesTerminal::State {
@@ -182,15 +170,9 @@ struct CursesTerminal::State {
   ScreenView last_view;
   bool have_view = false;
 
-  std::string pending;  // input bytes of a key still arriving
-  std::int64_t last_byte_ms = 0;
-  std::uint8_t buttons = 0;
-  bool input_closed = false;
-  bool input_ready = true;  // a wait saw input arrive
-  std::int64_t input_checked_ms = -1;
+  TerminalKeyReader keys{STDIN_FILENO};
   std::string deferred_errors;
 
-  std::array<struct sigaction, kQuitSignals.size()> previous_quit_actions{};
   struct sigaction previous_resize_action {};
 
   bool Started() const { return screen != nullptr; }
@@ -199,7 +181,6 @@ struct CursesTerminal::State {
   void HandleResize();
   int TerminalColour(int pc_colour) const;
   int PairFor(int foreground, int background);
-  void ReadInput(std::vector<InputEvent>& events);
   void Restore();
 };
 
@@ -350,37 +331,6 @@ void CursesTerminal::State::HandleResize() {
     doupdate();
 }
 
-void CursesTerminal::State::ReadInput(std::vector<InputEvent>& events) {
-  const std::int64_t now = MonotonicNowMs();
-  // The program pumps dozens of times a millisecond while it polls for a key:
-  // the terminal is asked once a millisecond, or at once when a wait saw input.
-  const bool look = input_ready || now != input_checked_ms;
-  input_ready = false;
-  input_checked_ms = now;
-  while (look && !input_closed && pending.size() < 4096) {
-    pollfd input{in_fd, POLLIN, 0};
-    if (::poll(&input, 1, 0) <= 0) break;
-    char bytes[256];
-    const ssize_t n = ::read(in_fd, bytes, sizeof bytes);
-    if (n > 0) {
-      pending.append(bytes, static_cast<std::size_t>(n));
-      last_byte_ms = now;
-    } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-      break;
-    } else {
-      // The terminal has gone: nobody can press a key any more.
-      input_closed = true;
-      events.push_back(InputEvent::Quit());
-    }
-  }
-  if (pending.empty()) return;
-  const DecodedInput decoded =
-      DecodeTerminalInput(pending, now - last_byte_ms >= kEscapeDelayMs, buttons);
-  events.insert(events.end(), decoded.events.begin(), decoded.events.end());
-  pending.erase(0, decoded.used);
-  buttons = decoded.buttons;
-}
-
 void CursesTerminal::State::Restore() {
   if (Started()) {
     wnoutrefresh(stdscr);
@@ -428,18 +378,13 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
   s.colours = PlanColours({s.facts.colours, s.facts.direct_colour, s.facts.can_change_colour,
                            s.facts.resets_colours, colorterm});
 
-  if (::pipe(wake_pipe) == 0) {
-    for (const int fd : wake_pipe) {
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-      ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
-  }
+  // Ending signals are quit requests (ending_signals.hpp); this terminal
+  // gives the way to put it back should one have to end the program at once.
+  CatchEndingSignals();
+  SetEmergencyRestore(EmergencyRestore);
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  action.sa_handler = OnQuitSignal;
-  for (std::size_t i = 0; i < kQuitSignals.size(); ++i)
-    ::sigaction(kQuitSignals[i], &action, &s.previous_quit_actions[i]);
   action.sa_handler = OnResize;
   ::sigaction(SIGWINCH, &action, &s.previous_resize_action);
   struct sigaction fatal {};
@@ -484,15 +429,10 @@ CursesTerminal::~CursesTerminal() {
   s.Restore();
   active_state = nullptr;
   emergency.have_termios = 0;
-  for (std::size_t i = 0; i < kQuitSignals.size(); ++i)
-    ::sigaction(kQuitSignals[i], &s.previous_quit_actions[i], nullptr);
+  SetEmergencyRestore(nullptr);
   ::sigaction(SIGWINCH, &s.previous_resize_action, nullptr);
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
     ::sigaction(kFatalSignals[i], &previous_fatal_actions[i], nullptr);
-  for (int& fd : wake_pipe) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
 }
 
 void CursesTerminal::WriteLines(std::string_view cp437_bytes) {
@@ -528,35 +468,13 @@ bool CursesTerminal::Show(const ScreenView& text_screen) {
 
 void CursesTerminal::Pump(std::vector<InputEvent>& events) {
   State& s = *state_;
-  if (quit_signals > 0) {
-    quit_signals = 0;
-    events.push_back(InputEvent::Quit());
-  }
   s.HandleResize();
-  s.ReadInput(events);
+  s.keys.Read(events);
 }
 
 void CursesTerminal::WaitForEvent(int max_ms, int also_fd) {
-  State& s = *state_;
-  if (quit_signals > 0 || resized) return;
-  int timeout_ms = max_ms;
-  if (!s.pending.empty()) {
-    // An escape sequence may still be coming: its bytes are decoded when it
-    // is complete or the escape delay has passed.
-    const auto left = kEscapeDelayMs - (MonotonicNowMs() - s.last_byte_ms);
-    timeout_ms = static_cast<int>(
-        std::clamp<std::int64_t>(left, 0, max_ms < 0 ? std::int64_t{INT32_MAX} : max_ms));
-  }
-  // A signal that comes before the poll has written to the wake pipe already.
-  std::array<pollfd, 3> fds{{{wake_pipe[0], POLLIN, 0}, {also_fd, POLLIN, 0}, {-1, POLLIN, 0}}};
-  if (!s.input_closed) fds[2].fd = s.in_fd;
-  if (::poll(fds.data(), fds.size(), timeout_ms) <= 0) return;
-  if ((fds[0].revents & POLLIN) != 0) {
-    char drain[64];
-    while (::read(wake_pipe[0], drain, sizeof drain) > 0) {
-    }
-  }
-  if (fds[2].revents != 0) s.input_ready = true;
+  if (EndRequested() || resized) return;
+  state_->keys.Wait(max_ms, also_fd);
 }
 
 bool CursesTerminal::HasMouse() {

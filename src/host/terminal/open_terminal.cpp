@@ -24,7 +24,9 @@ std::unique_ptr<Terminal> OpenTerminal() {
                                   facts.resets_colours, colorterm != nullptr ? colorterm : ""})
                          .lines;
   }
-  return std::make_unique<PlainTerminal>(line_colours);
+  // A terminal that cannot draw still shows each text screen, as lines.
+  const bool show_screens = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+  return std::make_unique<PlainTerminal>(line_colours, show_screens);
 }
 
 }  // namespace host

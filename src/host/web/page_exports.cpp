@@ -66,6 +66,17 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* palominka_page_pixels() {
   return ThePage().screen.rgba();
 }
 
+// The part of the picture the last draw changed: x, y, width, height.
+EMSCRIPTEN_KEEPALIVE const int* palominka_page_changed() {
+  static int region[4];
+  const host::common::Region r = ThePage().screen.changed();
+  region[0] = r.x;
+  region[1] = r.y;
+  region[2] = r.w;
+  region[3] = r.h;
+  return region;
+}
+
 EMSCRIPTEN_KEEPALIVE double palominka_page_next_redraw(double now_ms) {
   return static_cast<double>(ThePage().screen.NextRedrawMs(static_cast<std::int64_t>(now_ms)));
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "host/common/screen_render.hpp"
-
 namespace host::web {
 
 PageScreen::PageScreen()
@@ -25,7 +23,7 @@ void PageScreen::Show(const ScreenView& screen) {
     blinks_ = common::TextScreenBlinks(screen);
   }
   shown_ = true;
-  changed_ = true;
+  unseen_ = true;
 }
 
 ScreenView PageScreen::View() const {
@@ -41,31 +39,38 @@ ScreenView PageScreen::View() const {
 }
 
 bool PageScreen::NeedsDrawing(std::int64_t now_ms) const {
-  if (changed_) return true;
+  if (unseen_) return true;
   return shown_ && blinks_ && common::BlinkPhaseAt(now_ms) != common::BlinkPhaseAt(drawn_at_ms_);
 }
 
 int PageScreen::Draw(std::int64_t now_ms) {
   if (!shown_) return 0;
   const ScreenView view = View();
+  const std::uint32_t* picture = argb_.data();
   int height = kFrameHeight;
   if (mode_ == ScreenView::Mode::kGraphics) {
     common::RenderGraphics(view.pixels, view.palette, argb_.data(), kFrameWidth);
+    changed_region_ = {0, 0, kFrameWidth, kFrameHeight};
+    drawn_text_ = false;
   } else {
     height = common::kTextModeHeight;
-    common::RenderText(view, common::BlinkPhaseAt(now_ms), argb_.data(), kFrameWidth);
+    picture = text_renderer_.Render(view, common::BlinkPhaseAt(now_ms));
+    changed_region_ = drawn_text_ ? text_renderer_.changed()
+                                  : common::Region{0, 0, kFrameWidth, common::kTextModeHeight};
+    drawn_text_ = true;
   }
   // The canvas takes bytes in the order red, green, blue, alpha.
-  const std::size_t count =
-      static_cast<std::size_t>(kFrameWidth) * static_cast<std::size_t>(height);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t c = argb_[i];
-    rgba_[4 * i] = static_cast<std::uint8_t>(c >> 16);
-    rgba_[4 * i + 1] = static_cast<std::uint8_t>(c >> 8);
-    rgba_[4 * i + 2] = static_cast<std::uint8_t>(c);
-    rgba_[4 * i + 3] = 0xFF;
+  for (int y = changed_region_.y; y < changed_region_.y + changed_region_.h; ++y) {
+    for (int x = changed_region_.x; x < changed_region_.x + changed_region_.w; ++x) {
+      const auto i = static_cast<std::size_t>(y) * kFrameWidth + static_cast<std::size_t>(x);
+      const std::uint32_t c = picture[i];
+      rgba_[4 * i] = static_cast<std::uint8_t>(c >> 16);
+      rgba_[4 * i + 1] = static_cast<std::uint8_t>(c >> 8);
+      rgba_[4 * i + 2] = static_cast<std::uint8_t>(c);
+      rgba_[4 * i + 3] = 0xFF;
+    }
   }
-  changed_ = false;
+  unseen_ = false;
   drawn_at_ms_ = now_ms;
   return height;
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/common/screen_render.hpp"
+#include "host/common/text_screen_renderer.hpp"
 #include "host/host.hpp"
 
 namespace host::web {
@@ -23,6 +25,9 @@ class PageScreen {
   // height in pixels (width 640), or 0 when nothing has been shown yet.
   int Draw(std::int64_t now_ms);
   const std::uint8_t* rgba() const { return rgba_.data(); }
+  // The part of rgba() that the last Draw changed (a text screen draws again
+  // only the cells that changed; a graphics frame is drawn whole).
+  common::Region changed() const { return changed_region_; }
   // When a blinking text screen next changes, or -1 when nothing blinks.
   std::int64_t NextRedrawMs(std::int64_t now_ms) const;
 
@@ -30,7 +35,7 @@ class PageScreen {
   ScreenView View() const;
 
   bool shown_ = false;
-  bool changed_ = false;
+  bool unseen_ = false;  // a picture shown but not drawn yet
   ScreenView::Mode mode_ = ScreenView::Mode::kText;
   std::vector<std::uint8_t> pixels_;
   std::array<Rgb, 16> palette_{};
@@ -40,6 +45,9 @@ class PageScreen {
   bool cursor_visible_ = false;
   bool blinks_ = false;
   std::int64_t drawn_at_ms_ = 0;
+  bool drawn_text_ = false;  // rgba_ holds a text screen of text_renderer_
+  common::TextScreenRenderer text_renderer_;
+  common::Region changed_region_;
   std::vector<std::uint32_t> argb_;
   std::vector<std::uint8_t> rgba_;
 };

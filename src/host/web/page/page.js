@@ -117,13 +117,20 @@
     const now = performance.now();
     const height = Module._palominka_page_draw(now);
     if (height > 0) {
+      // Only the part that changed is put on the canvas, unless its size
+      // changed (which clears it).
+      const at = Module._palominka_page_changed() >> 2;
+      let [x, y, w, h] = Module.HEAP32.subarray(at, at + 4);
       if (canvas.height !== height) {
         canvas.height = height;
         layOut();
+        [x, y, w, h] = [0, 0, kWidth, height];
       }
       const pixels = new Uint8ClampedArray(
         Module.HEAPU8.buffer, Module._palominka_page_pixels(), kWidth * height * 4);
-      context2d.putImageData(new ImageData(pixels, kWidth, height), 0, 0);
+      if (w > 0 && h > 0) {
+        context2d.putImageData(new ImageData(pixels, kWidth, height), 0, 0, x, y, w, h);
+      }
       state.frames += 1;
       if (state.firstFrameMs === null) {
         state.firstFrameMs = performance.now();
