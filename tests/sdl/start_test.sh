@@ -51,10 +51,26 @@ window_geometry "$wid"
 kill -TERM "$game_pid"
 wait "$game_pid" || fail "ended with $? after SIGTERM"
 
+# handling_term: waits until the program (the child of timeout) handles
+# SIGTERM. Before its main runs, a signal still ends a process the system's
+# way; a sanitizer build on a loaded machine can take longer than 100 ms to get
+# there.
+handling_term() {
+  local attempt child mask
+  for attempt in $(seq 500); do
+    child=$(pgrep -P "$game_pid" | head -1)
+    mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$child/status" 2>/dev/null)
+    [ -n "$mask" ] && (((0x$mask >> 14) & 1)) && return 0
+    sleep 0.01
+  done
+  fail "the program never came to handle SIGTERM"
+}
+
 echo "== SIGTERM during the notice: the closing banner and exit code 0"
 for at in 0.1 0.3; do
   launch /s
   sleep "$at"
+  handling_term
   kill -TERM "$game_pid"
   wait "$game_pid"
   code=$?
