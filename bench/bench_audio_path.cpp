@@ -1,7 +1,7 @@
 // The speaker's audio callback against a program thread that never stops
 // sending tone edges: does the callback ever wait for it? The callback takes
 // the edges from a lock-free ring, so its slowest call should stay what it is
-// with a quiet program. SDL's disk audio driver, 20 ms buffers; 3 s of
+// with a quiet program. SDL's disk audio driver, 30 ms buffers; 3 s of
 // hammering against 3 s of a tone held with nothing sent.
 // Target: the slowest callback under hammering within 1 ms, and within 5x
 // the quiet one.
@@ -72,7 +72,7 @@ int main() {
       busy.longest_tone_call_us, busy.tone_calls_over_1ms);
   std::printf(
       "  reference: slowest callback with a tone held and nothing sent: %.0f us; "
-      "one buffer lasts 20000 us\n",
+      "one buffer lasts 30000 us\n",
       quiet_us);
   std::printf("  target within 1000 us and 5x the quiet one: %s\n",
               bench::Verdict(busy_us <= 1000 && busy_us <= 5 * std::max(quiet_us, 50.0)));

@@ -75,8 +75,8 @@ void Stop(pid_t pid) {
 }
 
 void Report(const char* what, const bench::ProcessLoad& load) {
-  std::printf("  %-44s %6.2f %% of one core, %6.1f wake-ups/s\n", what, load.cpu_percent,
-              load.wakeups_per_s);
+  std::printf("  %-44s %6.2f %% of one core, %6.1f wake-ups/s (%.1f voluntary)\n", what,
+              load.cpu_percent, load.wakeups_per_s, load.voluntary_per_s);
 }
 
 bool Within(const bench::ProcessLoad& load, double cpu_percent, double wakeups_per_s) {
@@ -172,7 +172,9 @@ int main(int argc, char** argv) {
   waitpid(terminal_only, nullptr, 0);
   fs::remove_all(dir);
 
-  std::puts("the program idling, all threads counted (5 s each):");
+  std::puts(
+      "the program idling, all threads counted (5 s each; the involuntary switches grow "
+      "with the machine's load):");
   Report("at the first wait of a game (window open)", waiting);
   Report("while the reels spin", spinning);
   Report("on the title screen", title_screen);

@@ -85,7 +85,7 @@ int main() {
       bench::Max(between), stats.drift_steps);
   std::printf(
       "  reference: the device's clock ran at %.4f of the program's (%.1f ms of drift a "
-      "second); one audio buffer is 20 ms, the error of an edge started at the next "
+      "second); one audio buffer is 30 ms, the error of an edge started at the next "
       "buffer; %d edges came late; the device was opened again %d times\n",
       device_rate, (1 - device_rate) * 1000, stats.late_edges, stats.reopenings);
   std::printf("  target within 0.5 ms: inside sounds %s; between sounds %s except at the resets\n",

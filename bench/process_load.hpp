@@ -20,13 +20,15 @@
 namespace bench {
 
 struct ProcessLoad {
-  double cpu_percent = 0;    // of one core
-  double wakeups_per_s = 0;  // context switches of all threads per second
+  double cpu_percent = 0;      // of one core
+  double wakeups_per_s = 0;    // context switches of all threads per second
+  double voluntary_per_s = 0;  // of which the threads gave the core up themselves
 };
 
 struct ThreadCounters {
   double cpu_ns = 0;
   long switches = 0;
+  long voluntary = 0;
 };
 
 inline std::map<std::string, ThreadCounters> ReadThreads(pid_t pid) {
@@ -43,8 +45,11 @@ inline std::map<std::string, ThreadCounters> ReadThreads(pid_t pid) {
     std::ifstream status(task + "/status");
     std::string line;
     while (std::getline(status, line))
-      if (line.find("ctxt_switches:") != std::string::npos)
-        counters.switches += std::stol(line.substr(line.find(':') + 1));
+      if (line.find("ctxt_switches:") != std::string::npos) {
+        const long count = std::stol(line.substr(line.find(':') + 1));
+        counters.switches += count;
+        if (line.rfind("voluntary", 0) == 0) counters.voluntary += count;
+      }
     threads[entry->d_name] = counters;
   }
   closedir(dir);
@@ -53,7 +58,7 @@ inline std::map<std::string, ThreadCounters> ReadThreads(pid_t pid) {
 
 inline ProcessLoad MeasureLoad(pid_t pid, double seconds) {
   auto before = ReadThreads(pid);
-  double cpu_ns = 0, switches = 0;
+  double cpu_ns = 0, switches = 0, voluntary = 0;
   const double start = NowMs();
   while (NowMs() - start < seconds * 1000) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -63,11 +68,12 @@ inline ProcessLoad MeasureLoad(pid_t pid, double seconds) {
       const ThreadCounters base = old != before.end() ? old->second : ThreadCounters{};
       cpu_ns += counters.cpu_ns - base.cpu_ns;
       switches += static_cast<double>(counters.switches - base.switches);
+      voluntary += static_cast<double>(counters.voluntary - base.voluntary);
     }
     before = std::move(now);
   }
   const double elapsed_s = (NowMs() - start) / 1000;
-  return {100 * cpu_ns / 1e9 / elapsed_s, switches / elapsed_s};
+  return {100 * cpu_ns / 1e9 / elapsed_s, switches / elapsed_s, voluntary / elapsed_s};
 }
 
 }  // namespace bench

@@ -64,28 +64,34 @@ echo "== the first wait: a window at a whole scale, showing the game screen"
 start_game /u
 [ "$win_w" = 1280 ] && [ "$win_h" = 960 ] ||
   fail "window is ${win_w}x${win_h}; 2 x 640x480 is the largest that fits 1400x1100"
-screenshot first
-# Every pixel as the machine drew it (each one 2 x 2 in the window).
-convert "$work/first.png" -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage \
-  -sample 640x480 "$work/first-640.png"
-differing=$(compare -metric AE "$work/first-640.png" "$work/expected.ppm" null: 2>&1)
-[ "$differing" = 0 ] || fail "$differing pixels of the window differ from the machine's screen"
+# Every pixel as the machine drew it (each one 2 x 2 in the window). The
+# program draws it after the window has appeared, on a busy machine seconds
+# after: the window is looked at until it shows it, 20 s at most.
+first_wait_shown() {
+  screenshot first
+  convert "$work/first.png" -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage \
+    -sample 640x480 "$work/first-640.png"
+  differing=$(compare -metric AE "$work/first-640.png" "$work/expected.ppm" null: 2>&1)
+  [ "$differing" = 0 ] || fail "$differing pixels of the window differ from the machine's screen"
+}
+eventually 20 first_wait_shown
+first_wait_shown
 convert "$work/expected.ppm" -sample 200% "$work/expected-2.png"
 
 echo "== fullscreen without a window manager: the whole screen at scale 2, after every toggle"
 window_x=$win_x window_y=$win_y
-toggle_fullscreen F11 fullscreen
+toggle_fullscreen F11 fullscreen "$work/expected-2.png"
 [ "$win_x,$win_y,$win_w,$win_h" = 0,0,1400,1100 ] ||
   fail "after F11 the window is ${win_w}x${win_h} at $win_x,$win_y, not the whole screen"
 expect_whole_picture fullscreen "$work/expected-2.png" "after F11"
-toggle_fullscreen F11 windowed
+toggle_fullscreen F11 windowed "$work/expected-2.png"
 [ "$win_x,$win_y,$win_w,$win_h" = "$window_x,$window_y,1280,960" ] ||
   fail "after a second F11 the window is ${win_w}x${win_h} at $win_x,$win_y"
 expect_whole_picture windowed "$work/expected-2.png" "after a second F11"
-toggle_fullscreen alt+Return fullscreen-again
+toggle_fullscreen alt+Return fullscreen-again "$work/expected-2.png"
 [ "$win_w,$win_h" = 1400,1100 ] || fail "after Alt+Enter the window is ${win_w}x${win_h}"
 expect_whole_picture fullscreen-again "$work/expected-2.png" "after Alt+Enter"
-toggle_fullscreen alt+Return windowed-again
+toggle_fullscreen alt+Return windowed-again "$work/expected-2.png"
 [ "$win_w,$win_h" = 1280,960 ] || fail "after a second Alt+Enter the window is ${win_w}x${win_h}"
 
 # The reel windows before the first draw (their magenta fill) and after it
@@ -124,17 +130,23 @@ wait_for_notes 600 $((ticks + 2)) 8
 echo "== a resized window keeps the largest whole scale, centred between black bars"
 xdotool windowsize "$wid" 1000 600
 settle 0.6
-window_geometry "$wid"
-screenshot wide
-expect_pixel wide $((win_x + 50)) $((win_y + 300)) 000000 "left bar"
-expect_pixel wide $((win_x + 950)) $((win_y + 300)) 000000 "right bar"
 # Inside the picture, 640 x 480 from 180, 60: two spots in plain areas (the
 # prize box, the score box).
-for spot in "440 420" "30 130"; do
-  set -- $spot
-  want=$(convert "$work/expected.ppm" -format "%[hex:p{$1,$2}]" info:)
-  expect_pixel wide $((win_x + 180 + $1)) $((win_y + 60 + $2)) "$want" "game pixel $1,$2"
-done
+wide_picture_shown() {
+  window_geometry "$wid"
+  screenshot wide
+  [ "$win_w,$win_h" = 1000,600 ] || fail "the window is ${win_w}x${win_h} after resizing to 1000x600"
+  expect_pixel wide $((win_x + 50)) $((win_y + 300)) 000000 "left bar"
+  expect_pixel wide $((win_x + 950)) $((win_y + 300)) 000000 "right bar"
+  local spot want
+  for spot in "440 420" "30 130"; do
+    set -- $spot
+    want=$(convert "$work/expected.ppm" -format "%[hex:p{$1,$2}]" info:)
+    expect_pixel wide $((win_x + 180 + $1)) $((win_y + 60 + $2)) "$want" "game pixel $1,$2"
+  done
+}
+eventually 10 wide_picture_shown
+wide_picture_shown
 
 echo "== ESC ends the program: exit code 0, the closing banner"
 xdotool key --window "$wid" Escape 2>/dev/null

@@ -4,14 +4,14 @@
 //   model_screenshot PROGRAM_FILE first-wait SHOT.png ARGS...
 //       the game screen at the first wait of a game started with ARGS
 //   model_screenshot PROGRAM_FILE title-screen SHOT.png ARGS...
-//       one of the title screens of its first eight seconds (its bands move
-//       on every 20 ms, so any of them may be the one the window showed; the
-//       window of a program started without a terminal opens at the notice,
-//       and a loaded machine may take seconds between two screenshots)
+//       one of the title screens (its bands move on every 20 ms and come back
+//       to the same picture only after a whole cycle of some seconds, so any
+//       picture of its first 10 s may be the one the window showed)
 //
 // Both pictures are drawn as the window draws them. Exit code 0 when SHOT.png
 // matches, 1 when it does not.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -56,25 +56,30 @@ Image Drawn(const std::vector<std::uint8_t>& frame, const std::array<host::Rgb, 
   return image;
 }
 
-// The distinct title screens shown in the first 8 s, in order. Every screen
-// the window can show stands for a pause of 20 or 30 ms at least: a look every
-// 5 ms sees them all.
-std::vector<Image> TitleScreens(sim::SimOptions options) {
+// The distinct title screens shown in the first 10 s, in the order they first
+// appear. The bands' ring of 13 characters moves on by one at each of the 14
+// steps of a pass, so their picture comes back only after 13 x 14 steps: the
+// last new picture is shown after about 5.4 s. The window may be shot at any
+// moment of the title screen, on a slow machine long after its first seconds:
+// 10 s hold every picture.
+std::vector<TextScreen> TitleScreens(sim::SimOptions options) {
   std::vector<TextScreen> screens;
-  for (std::int64_t at = 1; at <= 8000; at += 5)
-    options.script.At(at, [&screens] {
+  TextScreen last;
+  for (std::int64_t at = 1; at <= 10000; ++at)
+    options.script.At(at, [&screens, &last] {
       const host::ScreenView view = pc::CurrentMachine().TextView();
       TextScreen screen{{view.cells, view.cells + host::kTextColumns * host::kTextRows},
                         view.cursor_column,
                         view.cursor_row,
                         view.cursor_visible};
-      if (screens.empty() || !(screens.back() == screen)) screens.push_back(std::move(screen));
+      if (screen == last) return;
+      last = screen;
+      if (std::find(screens.begin(), screens.end(), screen) == screens.end())
+        screens.push_back(std::move(screen));
     });
-  options.script.Key(8100, 27);
+  options.script.Key(10100, 27);
   testing_support::RunGame(std::move(options));
-  std::vector<Image> images;
-  for (const TextScreen& screen : screens) images.push_back(Drawn(screen));
-  return images;
+  return screens;
 }
 
 std::vector<Image> FirstWaitScreen(sim::SimOptions options) {
@@ -108,15 +113,22 @@ int main(int argc, char** argv) {
   options.program_path = argv[1];
   options.arguments.assign(argv + 4, argv + argc);
   const bool title = std::strcmp(argv[2], "title-screen") == 0;
-  const std::vector<Image> candidates =
-      title ? TitleScreens(std::move(options)) : FirstWaitScreen(std::move(options));
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    if (candidates[i] == *shot) {
-      std::printf("%s shows %s %zu of %zu\n", argv[3], argv[2], i + 1, candidates.size());
+  // The title screens are drawn one by one until one matches: drawing all of
+  // them takes seconds in a sanitizer build.
+  std::vector<TextScreen> screens;
+  std::vector<Image> images;
+  if (title)
+    screens = TitleScreens(std::move(options));
+  else
+    images = FirstWaitScreen(std::move(options));
+  const std::size_t count = title ? screens.size() : images.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if ((title ? Drawn(screens[i]) : images[i]) == *shot) {
+      std::printf("%s shows %s %zu of %zu\n", argv[3], argv[2], i + 1, count);
       return 0;
     }
   }
   std::fprintf(stderr, "%s: %s (%d x %d) is none of the %zu %s pictures of the machine model\n",
-               argv[0], argv[3], shot->width, shot->height, candidates.size(), argv[2]);
+               argv[0], argv[3], shot->width, shot->height, count, argv[2]);
   return 1;
 }

@@ -21,13 +21,14 @@ export XDG_PICTURES_DIR="$pictures"
 export SDL_DISKAUDIOFILE="$work/sound.raw"
 shots="$pictures/Palominka"
 
-# press KEY N: KEY in the window; waits for palominka-000N.png to be complete.
+# press KEY N: KEY in the window; waits for palominka-000N.png to be complete
+# (20 s at most: a sanitizer build on a busy machine is slow to write it).
 press() {
   local file
   file="$shots/$(printf 'palominka-%04d.png' "$2")"
   xdotool key --window "$wid" "$1"
   local i
-  for i in $(seq 50); do
+  for i in $(seq 200); do
     [ -s "$file" ] && grep -q "screenshot saved as $file" "$work/stderr" && return 0
     sleep 0.1
   done

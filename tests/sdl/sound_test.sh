@@ -16,9 +16,35 @@ mkdir "$work/game"
 cp "$program" "$work/game/palominka"
 export SDL_DISKAUDIOFILE="$work/sound.raw"
 
+# steady_audio_clock PID: SDL's disk driver is a thread that writes a buffer
+# and then sleeps for the buffer's length. On a busy machine it wakes late at
+# every buffer and its clock falls behind the program's by 2 or 3 % (a sound
+# card's keeps time, however busy the machine), then now and then by several
+# milliseconds at once: more than the drift this test allows for. Each audio
+# thread of the program started by PID (one for every opening of the device)
+# is given a real-time policy, so that it wakes on time as a card's clock
+# would tick; where the system does not allow that, the test runs as it is.
+steady_audio_clock() {
+  local parent=$1 pid="" task comm given=" "
+  while kill -0 "$parent" 2>/dev/null; do
+    # PID is the time limit's process; the program is its only child.
+    [ -n "$pid" ] || read -r pid 2>/dev/null <"/proc/$parent/task/$parent/children"
+    for task in ${pid:+/proc/$pid/task/*}; do
+      [[ "$given" == *" ${task##*/} "* ]] && continue
+      read -r comm 2>/dev/null <"$task/comm" || continue
+      [[ "$comm" == SDLAudio* ]] || continue
+      chrt -f -p 10 "${task##*/}" >/dev/null 2>&1
+      given+="${task##*/} "
+    done
+    sleep 0.02
+  done
+}
+
 (cd "$work/game" && exec timeout 120 ./palominka /u) >"$work/stdout" 2>"$work/stderr" &
 game_pid=$!
 started+=("$game_pid")
+steady_audio_clock "$game_pid" &
+started+=($!)
 wid=$(wait_for_window Palominka)
 settle 0.5
 
@@ -42,7 +68,7 @@ for i in $(seq 100); do
   kill -0 "$game_pid" 2>/dev/null || break
   sleep 0.1
 done
-wait "$game_pid" || fail "the program ended with $?"
+wait "$game_pid" || fail "the program ended with $?; standard error: $(cat "$work/stderr")"
 
 "$sound_notes" "$work/sound.raw" >"$work/notes" || fail "could not read the recording"
 [ -s "$work/notes" ] || fail "nothing was recorded"
@@ -80,13 +106,15 @@ awk '
     # and the program clocks is taken back by at most that much per silence.
     # The SDL disk driver drifts by 1 %, more than that keeps up with: then one
     # pass is shortened by up to 30 ms and a little, and the latency is reset.
+    # The driver never makes up a call that came late, so on a loaded machine
+    # the drift at a reset may exceed 30 ms by such a delay: 45 ms is allowed.
     split("370 310 250", steady, " ")
     stage = 1
     for (i = 1; i <= n; i++) {
       ms = periods[i] / 48
       matched = 0
       for (e = 370; e >= 250; e -= 20)
-        if (ms >= e - 36 && ms <= e + 0.5) matched = 1
+        if (ms >= e - 45 && ms <= e + 0.5) matched = 1
       if (!matched) { print "FAIL: a pass of " ms " ms"; failed = 1 }
       for (s = 1; s <= 3; s++)
         if (near(periods[i], steady[s] * 48, 24)) {

@@ -51,26 +51,29 @@ window_geometry "$wid"
 kill -TERM "$game_pid"
 wait "$game_pid" || fail "ended with $? after SIGTERM"
 
-# handling_term: waits until the program (the child of timeout) handles
-# SIGTERM. Before its main runs, a signal still ends a process the system's
-# way; a sanitizer build on a loaded machine can take longer than 100 ms to get
-# there.
-handling_term() {
-  local attempt child mask
-  for attempt in $(seq 500); do
-    child=$(pgrep -P "$game_pid" | head -1)
-    mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$child/status" 2>/dev/null)
-    [ -n "$mask" ] && (((0x$mask >> 14) & 1)) && return 0
-    sleep 0.01
-  done
-  fail "the program never came to handle SIGTERM"
+# handles_term: the program (the only child of the time limit $game_pid) has
+# its handler for SIGTERM (bit 14 of SigCgt). Until then no program could
+# answer a signal, and on a busy machine, in a sanitizer build, loading it may
+# take longer than the notice itself.
+handles_term() {
+  local pid comm mask
+  # The list of children ends without a new line: read then fails, yet reads.
+  read -r pid 2>/dev/null <"/proc/$game_pid/task/$game_pid/children"
+  [ -n "$pid" ] || return 1
+  read -r comm 2>/dev/null <"/proc/$pid/comm" || return 1
+  [ "$comm" = palominka ] || return 1
+  mask=$(awk '$1 == "SigCgt:" {print $2}' "/proc/$pid/status" 2>/dev/null)
+  [ -n "$mask" ] && (((16#$mask >> 14) & 1))
 }
 
 echo "== SIGTERM during the notice: the closing banner and exit code 0"
 for at in 0.1 0.3; do
   launch /s
+  for attempt in $(seq 2000); do
+    handles_term && break
+    sleep 0.01
+  done
   sleep "$at"
-  handling_term
   kill -TERM "$game_pid"
   wait "$game_pid"
   code=$?

@@ -37,24 +37,25 @@ wid=$(wait_for_window Palominka)
 settle 1
 
 echo "== the managed window shows the first wait at scale 2"
+eventually 20 shows_whole_picture window "$work/expected-2.png"
 window_geometry "$wid"
 [ "$win_w,$win_h" = 1280,960 ] || fail "the window is ${win_w}x${win_h}"
 screenshot window
 expect_whole_picture window "$work/expected-2.png" "in the window"
 
 echo "== F11, F11 again, Alt+Enter, Alt+Enter again"
-toggle_fullscreen F11 fullscreen
+toggle_fullscreen F11 fullscreen "$work/expected-2.png"
 [ "$win_x,$win_y,$win_w,$win_h" = 0,0,1400,1100 ] ||
   fail "after F11 the window is ${win_w}x${win_h} at $win_x,$win_y, not the whole screen"
 expect_whole_picture fullscreen "$work/expected-2.png" "after F11"
-toggle_fullscreen F11 windowed
+toggle_fullscreen F11 windowed "$work/expected-2.png"
 [ "$win_w,$win_h" = 1280,960 ] || fail "after a second F11 the window is ${win_w}x${win_h}"
 expect_whole_picture windowed "$work/expected-2.png" "after a second F11"
-toggle_fullscreen alt+Return fullscreen-again
+toggle_fullscreen alt+Return fullscreen-again "$work/expected-2.png"
 [ "$win_x,$win_y,$win_w,$win_h" = 0,0,1400,1100 ] ||
   fail "after Alt+Enter the window is ${win_w}x${win_h} at $win_x,$win_y"
 expect_whole_picture fullscreen-again "$work/expected-2.png" "after Alt+Enter"
-toggle_fullscreen alt+Return windowed-again
+toggle_fullscreen alt+Return windowed-again "$work/expected-2.png"
 [ "$win_w,$win_h" = 1280,960 ] || fail "after a second Alt+Enter the window is ${win_w}x${win_h}"
 
 echo "== ESC ends the program with the closing banner"

@@ -109,13 +109,42 @@ notes_of() {
     awk -v p="$1" '$1 == "note" && $4 > p - 2 && $4 < p + 2 {n++} END {print n + 0}'
 }
 
-# toggle_fullscreen KEY NAME: presses KEY in window $wid, lets the window
-# settle, measures it and takes screenshot NAME.
+# eventually SECONDS CHECK...: runs CHECK (a check that ends through fail) in
+# a subshell every 0.2 s until it passes, for at most SECONDS: a busy machine is
+# slow to resize and redraw a window. The checks that follow tell what is wrong
+# when it never passes.
+eventually() {
+  local give_up=$((SECONDS + $1))
+  shift
+  until ("$@") >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$give_up" ] || return 0
+    sleep 0.2
+  done
+}
+
+# shows_whole_picture NAME EXPECTED: screenshot NAME of window $wid shows the
+# picture EXPECTED whole (see expect_whole_picture).
+shows_whole_picture() {
+  window_geometry "$wid"
+  screenshot "$1"
+  expect_whole_picture "$1" "$2" "$1"
+}
+
+# toggle_fullscreen KEY NAME [EXPECTED]: presses KEY in window $wid, lets the
+# window settle (with EXPECTED, until it has changed its size and shows that
+# picture whole, 10 s at most), measures it and takes screenshot NAME.
 toggle_fullscreen() {
+  local size_before="$win_w,$win_h"
   xdotool key --window "$wid" "$1"
   settle 0.8
+  [ -z "${3:-}" ] || eventually 10 toggled_to "$size_before" "$2" "$3"
   window_geometry "$wid"
   screenshot "$2"
+}
+toggled_to() {
+  window_geometry "$wid"
+  [ "$win_w,$win_h" != "$1" ] || fail "still $1"
+  shows_whole_picture "$2" "$3"
 }
 
 # expect_whole_picture NAME EXPECTED WHAT: the window (win_x, win_y, win_w,

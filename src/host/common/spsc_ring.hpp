@@ -39,7 +39,6 @@ class SpscRing {
   bool Empty() const {
     return head_.load(std::memory_order_acquire) == tail_.load(std::memory_order_acquire);
   }
-  static constexpr std::size_t capacity() { return kCapacity; }
 
  private:
   std::array<T, kCapacity> slots_{};

@@ -16,8 +16,10 @@
 namespace host {
 namespace {
 
-// Written only by the handler and read by everyone: what a handler may touch.
-volatile std::sig_atomic_t end_requested = 0;
+// What a handler may touch. The handler may run on any thread, on two at
+// once for two signals: the flag is a lock-free atomic, not a plain
+// sig_atomic_t, so that those writes do not race.
+std::atomic<int> end_requested{0};
 int wake_pipe[2] = {-1, -1};      // the waits of the program
 int watchdog_pipe[2] = {-1, -1};  // the watchdog: the number of each signal
 std::atomic<void (*)()> emergency_restore{nullptr};
@@ -124,9 +126,7 @@ void CatchEndingSignals() {
 }
 
 bool TakeEndRequest() {
-  if (!end_requested) return false;
-  end_requested = 0;
-  return true;
+  return end_requested.exchange(0) != 0;
 }
 
 bool EndRequested() {

@@ -18,11 +18,12 @@
 namespace host {
 namespace {
 
-// 20 ms buffers: the audio thread wakes 50 times a second while the device is
+// 30 ms buffers: the audio thread wakes 33 times a second while the device is
 // open. An edge is played this long after its program time: one buffer and
-// room for the program's thread to be late by as much again.
-constexpr int kBufferFrames = 960;
-constexpr int kLatencyMs = 40;
+// 20 ms of room for the program's thread to be late. Sound lags the picture by
+// about 40 ms, well inside what is heard as together.
+constexpr int kBufferFrames = 1440;
+constexpr int kLatencyMs = 50;
 // How long the speaker stays silent before its device is closed: longer than
 // the pauses inside a tune or between two reel ticks at the usual speeds, so
 // that a sound's timing stays on one device clock.

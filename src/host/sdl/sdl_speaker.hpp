@@ -1,5 +1,5 @@
 #pragma once
-// The PC speaker on the default SDL audio device: 48 kHz mono, 20 ms buffers,
+// The PC speaker on the default SDL audio device: 48 kHz mono, 30 ms buffers,
 // a band-limited square wave whose edges land at their program time plus a
 // fixed latency. Without an audio device it stays silent, with the same timing.
 // Independent of the window: it works in a terminal-only run too. The device
