@@ -223,8 +223,9 @@ class Host {
   // Called once when the program has ended (after CloseGraphics when it was
   // in graphics mode), with the last text screen it drew, as DOS leaves it
   // behind (`text_screen_used` false when it never took the whole screen in
-  // text mode). The host closes its window, restores its terminal and may
-  // leave that screen as lines. No call follows.
+  // text mode). The host restores its terminal and may leave that screen as
+  // lines; it closes its window now or, when that is slow, right after (the
+  // native host: once the orderly end is on record). No call follows.
   virtual void Finish(const ScreenView& last_text_screen, bool text_screen_used) {
     (void)last_text_screen;
     (void)text_screen_used;

@@ -106,8 +106,14 @@ bool NativeHost::LineOutputSeen() {
 }
 
 void NativeHost::Finish(const ScreenView& last_text_screen, bool text_screen_used) {
-  if (display_ != nullptr) display_->Close();
+  // The terminal first: the closing banner is out and the terminal restored
+  // before the window's slow goodbye (its thread, the X connection), which
+  // CloseWindow does once the orderly end is on record.
   terminal_.Finish(last_text_screen, text_screen_used);
+}
+
+void NativeHost::CloseWindow() {
+  if (display_ != nullptr) display_->Close();
 }
 
 }  // namespace host

@@ -35,6 +35,8 @@ class NativeHost : public Host {
   Files& files() override { return files_; }
   std::string UserConfigHome() override;
   void Finish(const ScreenView& last_text_screen, bool text_screen_used) override;
+  // Closes the window; after Finish, once nothing the player needs is left.
+  void CloseWindow();
 
  private:
   bool WindowAvailable() { return display_ != nullptr && display_->Available(); }
