@@ -48,6 +48,5 @@ int main(int argc, char** argv) {
   const int code = pc::RunProgram(host, {}, &palominka::ProgramMain);
   // The terminal is back; closing the window and the audio device is all that is left.
   host::NoteOrderlyEnd(code);
-  host.CloseWindow();
   return code;
 }

@@ -106,13 +106,10 @@ bool NativeHost::LineOutputSeen() {
 }
 
 void NativeHost::Finish(const ScreenView& last_text_screen, bool text_screen_used) {
-  // The terminal first: the closing banner is out and the terminal restored
-  // before the window's slow goodbye (its thread, the X connection), which
-  // CloseWindow does once the orderly end is on record.
+  // The terminal first: once the player has the banner and the terminal back,
+  // the program's end is reached, however long the window takes to close.
   terminal_.Finish(last_text_screen, text_screen_used);
-}
-
-void NativeHost::CloseWindow() {
+  NoteOrderlyEnd(exit_code_);
   if (display_ != nullptr) display_->Close();
 }
 

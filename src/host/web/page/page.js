@@ -401,6 +401,10 @@
     statusText.textContent = 'The game could not start: ' + what;
   }
 
+  const moduleBytes = fetch('palominka.wasm').then((response) => {
+    if (!response.ok) throw new Error('palominka.wasm: ' + response.status);
+    return response.arrayBuffer();
+  });
   window.Module = {
     arguments: programArguments,
     thisProgram: kProgramPath,
@@ -409,13 +413,10 @@
       state.phase = 'running';
       statusText.textContent = '';
     },
-    // The page fetches the module itself: the same bytes are the program file.
+    // The page fetches the module itself (from the start, while palominka.js
+    // loads): the same bytes are the program file.
     instantiateWasm(imports, receive) {
-      fetch('palominka.wasm')
-        .then((response) => {
-          if (!response.ok) throw new Error('palominka.wasm: ' + response.status);
-          return response.arrayBuffer();
-        })
+      moduleBytes
         .then((bytes) => {
           programBytes = new Uint8Array(bytes);
           return WebAssembly.instantiate(bytes, imports);
