@@ -13,7 +13,7 @@
 
 #include "app/run_simulated.hpp"
 #include "game/game_state.hpp"
-#include "game/scoring.hpp"
+#include "ladder_rules.hpp"
 #include "platform/pc.hpp"
 #include "startup/config.hpp"
 
@@ -54,11 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.time_limit_ms = 1000;
   const sim::SimResult result = sim::RunSimulated(options, &LoadConfigOnly);
   ::unlink(path.c_str());
-  if (result.exit_code != 0 || result.timed_out) __builtin_trap();
-  const auto& ladder = palominka::PrizeLadder;
-  for (std::size_t i = 1; i <= 7; ++i) {
-    if (ladder.names[i].size() > 10) __builtin_trap();
-    if (i >= 2 && ladder.thresholds[i] < ladder.thresholds[i - 1]) __builtin_trap();
-  }
+  fuzzing::CheckLadderRules(result);
   return 0;
 }

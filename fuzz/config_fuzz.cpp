@@ -9,7 +9,7 @@
 
 #include "app/run_simulated.hpp"
 #include "game/game_state.hpp"
-#include "game/scoring.hpp"
+#include "ladder_rules.hpp"
 #include "memory_files.hpp"
 #include "platform/pc.hpp"
 #include "startup/config.hpp"
@@ -41,11 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.files = &files;
   options.time_limit_ms = 1000;
   const sim::SimResult result = sim::RunSimulated(std::move(options), &LoadConfigOnly);
-  if (result.exit_code != 0 || result.timed_out) __builtin_trap();
-  const auto& ladder = palominka::PrizeLadder;
-  for (std::size_t i = 1; i <= 7; ++i) {
-    if (ladder.names[i].size() > 10) __builtin_trap();
-    if (i >= 2 && ladder.thresholds[i] < ladder.thresholds[i - 1]) __builtin_trap();
-  }
+  fuzzing::CheckLadderRules(result);
   return 0;
 }

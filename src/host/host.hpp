@@ -220,6 +220,11 @@ class Host {
   // system names none. It need not exist yet.
   virtual std::string UserConfigHome() = 0;
 
+  // Called once when the program has ended, just before Finish, with its exit
+  // code. A host that may have to end the process itself (a signal it could
+  // not wait out) ends it with this code once Finish has restored what the
+  // player sees.
+  virtual void ExitCodeIs(int exit_code) { (void)exit_code; }
   // Called once when the program has ended (after CloseGraphics when it was
   // in graphics mode), with the last text screen it drew, as DOS leaves it
   // behind (`text_screen_used` false when it never took the whole screen in

@@ -189,6 +189,7 @@ int RunProgram(host::Host& host, const MachineOptions& options, void (*program)(
     throw;
   }
   if (machine.graphics_active) host.CloseGraphics();
+  host.ExitCodeIs(code);
   host.Finish(machine.TextView(), machine.text_full_screen);
   current_machine = previous;
   return code;

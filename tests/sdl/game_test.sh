@@ -42,15 +42,6 @@ end_game() {
   grep -q "Palominka v.3.1" "$work/stdout" || fail "no closing banner: $(cat "$work/stdout")"
 }
 
-# wait_for_notes PITCH COUNT SECONDS: until COUNT notes of PITCH were played.
-wait_for_notes() {
-  local i
-  for i in $(seq $(($3 * 10))); do
-    [ "$(notes_of "$1")" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "after $3 s only $(notes_of "$1") notes of $1 Hz, expected $2"
-}
 
 # game_pixel NAME X Y: the colour at game pixel X, Y (the window is at scale 2).
 game_pixel() {
@@ -156,6 +147,21 @@ end_game
 echo "== closing the window ends it the same way"
 start_game /u /s
 "$close_window" "$wid" || fail "could not send the close request"
+end_game
+
+echo "== a burst of fullscreen toggles: the close request behind them is served at once"
+start_game /u /s
+# 200 toggles, each of which holds the window's thread for some 60-100 ms
+# without a window manager: taken one by one, the close would wait 12-20 s.
+xdotool key --window "$wid" --delay 0 $(printf 'F11 %.0s' $(seq 200))
+"$close_window" "$wid" || fail "could not send the close request"
+closed_at=${EPOCHREALTIME/./}
+while kill -0 "$game_pid" 2>/dev/null && [ $((${EPOCHREALTIME/./} - closed_at)) -lt 10000000 ]; do
+  sleep 0.01
+done
+waited_ms=$(((${EPOCHREALTIME/./} - closed_at) / 1000))
+echo "ended $waited_ms ms after the close request"
+[ "$waited_ms" -lt 2000 ] || fail "the close request waited $waited_ms ms behind the toggles"
 end_game
 
 echo "PASS"

@@ -32,15 +32,6 @@ end_game() {
   [ "$code" = 0 ] || fail "exit code $code; standard error: $(cat "$work/stderr")"
 }
 
-# wait_for_notes PITCH COUNT SECONDS: until COUNT notes of PITCH were played.
-wait_for_notes() {
-  local i
-  for i in $(seq $(($3 * 10))); do
-    [ "$(notes_of "$1")" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "after $3 s only $(notes_of "$1") notes of $1 Hz, expected $2"
-}
 
 # logo_region NAME: the logo's rectangle of a screenshot, at the game's size.
 logo_region() {

@@ -109,6 +109,16 @@ notes_of() {
     awk -v p="$1" '$1 == "note" && $4 > p - 2 && $4 < p + 2 {n++} END {print n + 0}'
 }
 
+# wait_for_notes PITCH COUNT SECONDS: until COUNT notes of PITCH were played.
+wait_for_notes() {
+  local i
+  for i in $(seq $(($3 * 10))); do
+    [ "$(notes_of "$1")" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "after $3 s only $(notes_of "$1") notes of $1 Hz, expected $2"
+}
+
 # eventually SECONDS CHECK...: runs CHECK (a check that ends through fail) in
 # a subshell every 0.2 s until it passes, for at most SECONDS: a busy machine is
 # slow to resize and redraw a window. The checks that follow tell what is wrong

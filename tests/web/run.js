@@ -115,14 +115,23 @@ test('space shows die faces, and a click or a tap stops the reels', async ({ con
   };
   const before = box(await h.readCanvas(page));
   check(before.equals(box(firstWait)), 'the attempts box changed before any stop');
+  // The attempts box changes within the stop's effect (a triple's fanfare
+  // takes 5 s, and a click during it is kept for after it).
+  const changesFrom = async (old) => {
+    for (let waited = 0; waited < 8000; waited += 250) {
+      await page.waitForTimeout(250);
+      const now = box(await h.readCanvas(page));
+      if (!now.equals(old)) return now;
+    }
+    return null;
+  };
   await page.mouse.click(320, 300, { delay: 40 });
-  await page.waitForTimeout(1200);
-  const afterClick = box(await h.readCanvas(page));
-  check(!afterClick.equals(before), 'a click did not stop the reels');
+  const afterClick = await changesFrom(before);
+  check(afterClick !== null, 'a click did not stop the reels');
   // A tap on a touch screen is the left button too.
+  await page.waitForTimeout(1000);
   await page.touchscreen.tap(320, 300);
-  await page.waitForTimeout(1200);
-  check(!box(await h.readCanvas(page)).equals(afterClick), 'a tap did not stop the reels');
+  check(await changesFrom(afterClick) !== null, 'a tap did not stop the reels');
 });
 
 test('ESC leaves the closing banner; the page starts the game again; its ESC button', async ({ context, url }) => {
@@ -176,6 +185,40 @@ test('/d through the address writes palom.dat, and a reload reads it back', asyn
     withFile.font16);
   check(title.found, 'the title screen after the reload: ' + title.why);
 });
+
+test('the page\'s editor writes palom.dat in code page 437, and the next run reads it',
+  async ({ context, url }) => {
+    const text = ['Auto', '0', 'K\u00f4\u0148', '40', 'Radio', '100', 'Friteza', '500',
+      'Vysavac', '1000', 'Hi-Fi veza', '1500', 'Satelit', '2000', 'POK=5', 'DEL=100'];
+    // o circumflex is the PC's 0x93; n caron is not in its character set.
+    const bytes = Buffer.from(text.join('\r\n').replace('\u00f4', '\x93').replace('\u0148', '?') +
+      '\r\n', 'latin1');
+    const dir = h.tempDir();
+    const program = path.join(dir, 'palominka.wasm');
+    fs.copyFileSync(programFile, program);
+    fs.writeFileSync(path.join(dir, 'palom.dat'), bytes);
+    const model = h.expect(nativeDir, program, 8000, [], []);
+    fs.rmSync(dir, { recursive: true });
+
+    const page = await h.openPage(context, url, 'u&s');
+    await page.click('#edit-config');
+    await page.fill('#config-text', text.join('\n') + '\n');
+    await page.click('#config-save');
+    await page.waitForFunction(() => palominkaPage.synced, null, { timeout: 5000 });
+    await page.goto(url);
+    await page.waitForFunction(() => palominkaPage.phase === 'running', null, { timeout: 10000 });
+    const stored = Buffer.from(await page.evaluate(
+      () => Array.from(Module.FS.readFile('/palominka/palom.dat'))));
+    check(stored.equals(bytes), 'palom.dat as saved: ' + JSON.stringify(stored.toString('latin1')));
+    await page.waitForTimeout(2500);
+    const title = h.findTextScreen(await h.readCanvas(page), model.texts.filter((t) => t.atMs > 500),
+      model.font16);
+    check(title.found, 'the title screen with the edited ladder: ' + title.why);
+    // The editor shows the file back as it was typed (what the PC lacks as '?').
+    await page.click('#edit-config');
+    const shown = await page.inputValue('#config-text');
+    check(shown === text.join('\n').replace('\u0148', '?'), 'the editor shows ' + JSON.stringify(shown));
+  });
 
 test('the speaker: 600 Hz 30 ms then 200 Hz 40 ms, a pass of delay + 70 ms, keys without scrolling',
   async ({ context, url }) => {

@@ -106,8 +106,11 @@ bool NativeHost::LineOutputSeen() {
 }
 
 void NativeHost::Finish(const ScreenView& last_text_screen, bool text_screen_used) {
-  if (display_ != nullptr) display_->Close();
+  // The terminal first: once the player has the banner and the terminal back,
+  // the program's end is reached, however long the window takes to close.
   terminal_.Finish(last_text_screen, text_screen_used);
+  NoteOrderlyEnd(exit_code_);
+  if (display_ != nullptr) display_->Close();
 }
 
 }  // namespace host

@@ -34,6 +34,7 @@ class NativeHost : public Host {
   const std::vector<std::string>& Arguments() override { return arguments_; }
   Files& files() override { return files_; }
   std::string UserConfigHome() override;
+  void ExitCodeIs(int exit_code) override { exit_code_ = exit_code; }
   void Finish(const ScreenView& last_text_screen, bool text_screen_used) override;
 
  private:
@@ -46,6 +47,7 @@ class NativeHost : public Host {
   Terminal& terminal_;
   Speaker& speaker_;
   PosixFiles files_;
+  int exit_code_ = 0;
   bool hinted_ = false;
 };
 

@@ -17,14 +17,16 @@ namespace host {
 namespace {
 
 // What a handler may touch. The handler may run on any thread, on two at
-// once for two signals: the flag is a lock-free atomic, not a plain
+// once for two signals: the flags are lock-free atomics, not plain
 // sig_atomic_t, so that those writes do not race.
 std::atomic<int> end_requested{0};
+std::atomic<int> ending_signal_came{0};
 int wake_pipe[2] = {-1, -1};      // the waits of the program
 int watchdog_pipe[2] = {-1, -1};  // the watchdog: the number of each signal
 std::atomic<void (*)()> emergency_restore{nullptr};
 std::atomic<int> orderly_exit_code{-1};
 std::atomic<bool> installed{false};
+std::atomic<bool> request_taken{false};
 
 static_assert(std::atomic<void (*)()>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "used from a signal handler");
@@ -51,6 +53,7 @@ void WriteByte(int fd, unsigned char byte) {
 void OnEndingSignal(int signal_number) {
   const int saved_errno = errno;
   end_requested = 1;
+  ending_signal_came = 1;
   WriteByte(wake_pipe[1], 1);
   WriteByte(watchdog_pipe[1], static_cast<unsigned char>(signal_number));
   errno = saved_errno;
@@ -70,9 +73,16 @@ void* Watchdog(void*) {
     if (errno != EINTR) return nullptr;
   }
   SleepMs(kOrderlyEndMs);
+  // A program that took the request is on its way out: it gets a little
+  // longer (a loaded machine) before it is taken for stuck.
+  for (int waited_ms = kOrderlyEndMs;
+       request_taken.load() && orderly_exit_code.load() < 0 && waited_ms < kTakenRequestEndMs;
+       waited_ms += 5)
+    SleepMs(5);
   const int code = orderly_exit_code.load();
   if (code >= 0) ::_exit(code);  // only leaving was left to do
   if (void (*restore)() = emergency_restore.load()) restore();
+  if (signal_number == 0) ::_exit(1);  // no signal: an end that RequestEnd asked for
   // The signal's own default action, so that the parent sees how it ended.
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
@@ -125,12 +135,22 @@ void CatchEndingSignals() {
   }
 }
 
+void RequestEnd() {
+  OnEndingSignal(0);
+}
+
 bool TakeEndRequest() {
-  return end_requested.exchange(0) != 0;
+  if (end_requested.exchange(0) == 0) return false;
+  request_taken.store(true);
+  return true;
 }
 
 bool EndRequested() {
   return end_requested != 0;
+}
+
+bool EndingSignalCame() {
+  return ending_signal_came != 0;
 }
 
 int WakeFd() {

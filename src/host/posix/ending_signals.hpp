@@ -6,10 +6,10 @@
 // for input; its pauses and waits end early for it. Should the program not
 // have ended kOrderlyEndMs after the first such signal (it is blocked writing
 // to a full pipe, reading a file that does not answer, busy for long without
-// looking for input), a watchdog thread ends it: with the exit code of the
-// orderly end when that was reached already, otherwise with the terminal
-// restored and the signal's own default action, so that the parent sees the
-// conventional status.
+// looking for input), or kTakenRequestEndMs after it when it took the request,
+// a watchdog thread ends it: with the exit code of the orderly end when that
+// was reached already, otherwise with the terminal restored and the signal's
+// own default action, so that the parent sees the conventional status.
 //
 // The faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) are
 // not requests: they keep their own handling. A signal that was ignored when
@@ -19,8 +19,11 @@
 
 namespace host {
 
-// The time the program has to end its own way after an ending signal.
+// The time the program has to end its own way after an ending signal, and
+// the longer time it has once it took the request (its orderly end is under
+// way and only slow, on a loaded machine, say).
 inline constexpr int kOrderlyEndMs = 50;
+inline constexpr int kTakenRequestEndMs = 500;
 
 // Installs the handlers and starts the watchdog; call it first thing, before
 // any thread is started. Only the first call does anything.
@@ -29,6 +32,14 @@ void CatchEndingSignals();
 // True once after one or more ending signals arrived.
 bool TakeEndRequest();
 bool EndRequested();
+// True from the first ending signal on, taken or not: waits that could hold
+// up the program's end (for a window to open, say) give up.
+bool EndingSignalCame();
+
+// An end request that comes from the program's own machinery (the display's
+// connection broke) instead of a signal: served the same way, and should the
+// program not get to its end in kOrderlyEndMs it exits with code 1.
+void RequestEnd();
 
 // A descriptor that turns readable when an ending signal (or WakeWaits) comes,
 // for waits to include; -1 before CatchEndingSignals. DrainWakes empties it.

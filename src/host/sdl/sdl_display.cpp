@@ -20,12 +20,14 @@
 #include "host/common/screen_render.hpp"
 #include "host/common/screenshot.hpp"
 #include "host/common/text_screen_renderer.hpp"
+#include "host/posix/ending_signals.hpp"
 #include "host/posix/posix_clock.hpp"
 #include "host/posix/screenshot_files.hpp"
 #include "host/posix/wake_signal.hpp"
 #include "host/sdl/sdl_init.hpp"
 #include "host/sdl/sdl_keys.hpp"
 #include "host/sdl/window_icon.hpp"
+#include "host/sdl/x11_connection.hpp"
 #include "host/sdl/x11_window.hpp"
 
 namespace host {
@@ -183,6 +185,7 @@ class SdlDisplay::Impl {
   bool OpenWindow();
   void DestroyWindow();
   void Handle(const SDL_Event& event);
+  bool WaitWhile(std::unique_lock<std::mutex>& lock, State state);
   void ToggleFullscreen();
   void Deliver(const InputEvent& event);
   void SetButton(std::uint8_t bit, bool down);
@@ -238,6 +241,8 @@ class SdlDisplay::Impl {
   std::uint8_t buttons_ = 0;
   const common::Scaling scaling_ = ScalingFromEnvironment();
   bool fullscreen_ = false;
+  // An odd number of fullscreen toggles came in the events just handled.
+  bool toggle_pending_ = false;
   // Fullscreen made by covering the screen with the window, where no window
   // manager would act on the request; the window's place to go back to.
   bool covering_screen_ = false;
@@ -260,12 +265,25 @@ bool SdlDisplay::Impl::Available() {
     }
     state_ = State::kStarting;
     thread_ = std::thread(&Impl::Run, this);
-    if (!changed_.wait_for(lock, kStartTimeout, [this] { return state_ != State::kStarting; })) {
+    if (!WaitWhile(lock, State::kStarting)) {
       state_ = State::kUnavailable;
       close_requested_ = true;
     }
   }
   return Usable(state_);
+}
+
+// Waits until the window's thread has left `state` (mutex_ held); false after
+// kStartTimeout, or at once once an ending signal came: the program's end must
+// not wait for a window to open.
+bool SdlDisplay::Impl::WaitWhile(std::unique_lock<std::mutex>& lock, State state) {
+  constexpr auto kSlice = std::chrono::milliseconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+  while (state_ == state) {
+    if (EndingSignalCame() || std::chrono::steady_clock::now() >= deadline) return false;
+    changed_.wait_for(lock, kSlice, [this, state] { return state_ != state; });
+  }
+  return true;
 }
 
 bool SdlDisplay::Impl::Show(const ScreenView& screen) {
@@ -288,7 +306,7 @@ bool SdlDisplay::Impl::Show(const ScreenView& screen) {
   if (state_ == State::kReady) {
     state_ = State::kOpening;
     Wake();
-    changed_.wait_for(lock, kStartTimeout, [this] { return state_ != State::kOpening; });
+    WaitWhile(lock, State::kOpening);
   } else {
     Wake();
   }
@@ -316,6 +334,8 @@ void SdlDisplay::Impl::Close() {
 
 // Wakes the window's thread from its wait for events (mutex_ held).
 void SdlDisplay::Impl::Wake() {
+  // SDL wakes its thread through the X server, which may be gone.
+  if (sdl::X11ConnectionLost()) return;
   const Uint32 type = wake_event_;
   if (type == 0 || wake_pending_.exchange(true)) return;
   SDL_Event event{};
@@ -344,6 +364,10 @@ void SdlDisplay::Impl::Run() {
     if (SDL_WaitEventTimeout(&event, WaitTimeoutMs())) {
       Handle(event);
       while (SDL_PollEvent(&event)) Handle(event);
+    }
+    if (toggle_pending_) {
+      toggle_pending_ = false;
+      if (window_ != nullptr) ToggleFullscreen();
     }
     bool open_now = false;
     {
@@ -376,6 +400,7 @@ bool SdlDisplay::Impl::StartVideo() {
     sdl::ReleaseSdl(SDL_INIT_VIDEO);
     return false;
   }
+  if (name == "x11") sdl::GuardX11Connection();
   wake_event_ = SDL_RegisterEvents(1);
   if (wake_event_ == static_cast<Uint32>(-1)) wake_event_ = 0;
   // Where the pointer is does not matter to the program; only its buttons do.
@@ -493,7 +518,10 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
           Deliver(InputEvent::Press(key.key));
           break;
         case sdl::KeyDown::Action::kToggleFullscreen:
-          if (event.key.repeat == 0 && window_ != nullptr) ToggleFullscreen();
+          // Taken once the events at hand are handled: a toggle can hold the
+          // thread for 100 ms, and a close request behind a burst of them must
+          // not wait for each.
+          if (event.key.repeat == 0 && window_ != nullptr) toggle_pending_ = !toggle_pending_;
           break;
         case sdl::KeyDown::Action::kScreenshot:
           if (event.key.repeat == 0) SaveScreenshot();

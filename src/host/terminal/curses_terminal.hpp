@@ -7,8 +7,8 @@
 //
 // The terminal is put back on every way out: Finish, the destructor, exit(),
 // std::terminate and fatal signals (the last two with what a signal handler may
-// do). SIGINT, SIGTERM and SIGHUP are quit requests that the program handles
-// like ESC; a third one before the program has seen the first ends it at once.
+// do). Signals that end processes are quit requests (ending_signals.hpp); this
+// terminal gives the restore that runs should one have to end it at once.
 
 #include <memory>
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/cp437.hpp"
 #include "host/web/page.hpp"
 #include "host/web/web_keys.hpp"
 
@@ -91,6 +92,15 @@ EMSCRIPTEN_KEEPALIVE const float* palominka_page_audio(int frames, double now_ms
 
 EMSCRIPTEN_KEEPALIVE int palominka_page_audio_silent() {
   return ThePage().speaker.Silent() ? 1 : 0;
+}
+
+// Code page 437 both ways, for the page's editor of palom.dat.
+EMSCRIPTEN_KEEPALIVE int palominka_page_cp437_glyph(int code) {
+  return static_cast<int>(base::Cp437ToUnicode(static_cast<std::uint8_t>(code)));
+}
+
+EMSCRIPTEN_KEEPALIVE int palominka_page_cp437_code(int code_point) {
+  return base::UnicodeToCp437(static_cast<char32_t>(code_point));
 }
 
 }  // extern "C"

@@ -49,13 +49,12 @@ bool WebHost::Present(const ScreenView& screen) {
 }
 
 void WebHost::WriteLineOutput(std::string_view cp437_bytes) {
-  lines_.Write(cp437_bytes);
-  Present(lines_.View());
+  // Not asked for (LineOutputSeen); the page's console has it all the same.
+  std::fwrite(cp437_bytes.data(), 1, cp437_bytes.size(), stdout);
 }
 
 void WebHost::WriteErrorOutput(std::string_view text) {
-  std::fprintf(stderr, "%.*s", static_cast<int>(text.size()), text.data());
-  WriteLineOutput(text);
+  std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 void WebHost::Tone(std::int64_t at_ms, int frequency_hz) {

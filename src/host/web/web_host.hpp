@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "host/common/line_screen.hpp"
 #include "host/host.hpp"
 #include "host/posix/posix_files.hpp"
 #include "host/web/page.hpp"
@@ -30,6 +29,9 @@ class WebHost : public Host {
   bool OpenGraphics() override { return true; }
   void CloseGraphics() override {}
   bool Present(const ScreenView& screen) override;
+  // A page has no terminal: the canvas is the program's text screen from the
+  // first line on, as the DOS screen was, and line output never comes.
+  bool LineOutputSeen() override { return false; }
   void WriteLineOutput(std::string_view cp437_bytes) override;
   void WriteErrorOutput(std::string_view text) override;
   void Tone(std::int64_t at_ms, int frequency_hz) override;
@@ -46,8 +48,6 @@ class WebHost : public Host {
   std::vector<std::string> arguments_;
   web::Page& page_;
   PosixFiles files_;
-  // Line output goes on the canvas as DOS printed it: there is no terminal.
-  common::LineScreen lines_;
 };
 
 }  // namespace host

@@ -249,8 +249,9 @@
     return result !== 0;
   }
   window.addEventListener('keydown', (event) => {
-    // Cmd and the Windows key belong to the system and the browser.
-    if (state.phase === 'loading' || event.metaKey) return;
+    // Cmd and the Windows key belong to the system and the browser; the
+    // editor of palom.dat has its own keys.
+    if (state.phase === 'loading' || event.metaKey || configDialog.open) return;
     unlockAudio();
     if (sendKey(event.code, event.key, modifiers(event), event.repeat)) event.preventDefault();
   }, true);
@@ -311,25 +312,86 @@
     });
   }
   function saveStorage() {
+    state.synced = false;
     Module.FS.syncfs(false, (error) => {
       if (error) state.storage = 'this session only';
       state.synced = true;
     });
   }
 
+  // ---- palom.dat in an editor: code page 437 lines ended by CR LF ----
+
+  const kConfigPath = kProgramDir + '/palom.dat';
+  const configDialog = document.getElementById('config');
+  const configText = document.getElementById('config-text');
+  function readConfig() {
+    let bytes;
+    try {
+      bytes = Module.FS.readFile(kConfigPath);
+    } catch (error) {
+      return '';
+    }
+    // Line ends as the game reads them; every other byte is its glyph.
+    const lines = [];
+    let line = '';
+    for (let i = 0; i < bytes.length; ++i) {
+      if (bytes[i] === 13) {
+        lines.push(line);
+        line = '';
+        if (bytes[i + 1] === 10) ++i;
+      } else {
+        line += String.fromCodePoint(Module._palominka_page_cp437_glyph(bytes[i]));
+      }
+    }
+    if (line.length > 0) lines.push(line);
+    return lines.join('\n');
+  }
+  function writeConfig(text) {
+    text = text.replace(/\r/g, '').replace(/\n+$/, '');
+    if (text === '') {
+      // No file: the game keeps its built-in ladder.
+      try {
+        Module.FS.unlink(kConfigPath);
+      } catch (error) {}
+      saveStorage();
+      return;
+    }
+    const bytes = [];
+    for (const line of text.split('\n')) {
+      for (const c of line) {
+        const code = c === ' ' ? 32 : Module._palominka_page_cp437_code(c.codePointAt(0));
+        bytes.push(code === 0 ? 63 : code); // '?' for what the PC cannot show
+      }
+      bytes.push(13, 10);
+    }
+    Module.FS.writeFile(kConfigPath, new Uint8Array(bytes));
+    saveStorage();
+  }
+  document.getElementById('edit-config').addEventListener('click', (event) => {
+    event.currentTarget.blur();
+    if (state.phase === 'loading') return;
+    configText.value = readConfig();
+    configDialog.showModal();
+  });
+  configDialog.addEventListener('close', () => {
+    if (configDialog.returnValue === 'save') writeConfig(configText.value);
+  });
+
   // ---- the program's runs ----
 
+  let lastError = '';
   function programEnded(exitCode) {
     state.phase = 'ended';
     state.exitCode = exitCode;
-    statusText.textContent = 'The game has ended.';
+    // A run-time error report (standard error) stays readable under the canvas.
+    statusText.textContent = exitCode === 0 ? 'The game has ended.' : lastError || `Exit code ${exitCode}.`;
     againButton.hidden = false;
     saveStorage();
   }
   function startAgain() {
     if (state.phase !== 'ended') return;
     state.phase = 'running';
-    state.synced = false;
+    lastError = '';
     againButton.hidden = true;
     statusText.textContent = '';
     Module.callMain(programArguments.slice());
@@ -339,6 +401,10 @@
     statusText.textContent = 'The game could not start: ' + what;
   }
 
+  const moduleBytes = fetch('palominka.wasm').then((response) => {
+    if (!response.ok) throw new Error('palominka.wasm: ' + response.status);
+    return response.arrayBuffer();
+  });
   window.Module = {
     arguments: programArguments,
     thisProgram: kProgramPath,
@@ -347,13 +413,10 @@
       state.phase = 'running';
       statusText.textContent = '';
     },
-    // The page fetches the module itself: the same bytes are the program file.
+    // The page fetches the module itself (from the start, while palominka.js
+    // loads): the same bytes are the program file.
     instantiateWasm(imports, receive) {
-      fetch('palominka.wasm')
-        .then((response) => {
-          if (!response.ok) throw new Error('palominka.wasm: ' + response.status);
-          return response.arrayBuffer();
-        })
+      moduleBytes
         .then((bytes) => {
           programBytes = new Uint8Array(bytes);
           return WebAssembly.instantiate(bytes, imports);
@@ -362,7 +425,10 @@
         .catch((error) => showFailure(String(error)));
       return {};
     },
-    printErr: (text) => console.warn(text),
+    printErr: (text) => {
+      console.warn(text);
+      lastError = text;
+    },
     onAbort: (what) => showFailure(String(what)),
     palominka: { sleepUntil, waitForEvent, showPicture, wakeAudio, programEnded },
   };
