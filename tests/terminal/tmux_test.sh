@@ -320,8 +320,8 @@ exec "\$@"
 EOF
   local option
   for option in /h /d; do
-    rm -f "$work/go" "$work/exit" "$work/pid" "$work/raw"
-    tm kill-server 2>/dev/null || true
+    rm -f "$work/go" "$work/raw"
+    restart
     start 80 25 tmux-256color "" sh "$work/go.sh" "$work/game/palominka" "$option"
     tm pipe-pane -o -t play "cat >>$work/raw"
     sleep 0.2
@@ -393,8 +393,8 @@ EOF
     restart
   done
 
-  rm -f "$work/go" "$work/exit" "$work/pid"
-  tm kill-server 2>/dev/null || true
+  rm -f "$work/go"
+  restart
   start 80 25 tmux-256color "" sh -c 'exec "$0" /u >"$1"' "$program" "$work/out.txt"
   sleep 1
   in_full_screen && fail "the terminal was taken over with standard output in a file"
@@ -534,6 +534,9 @@ ends_in_time() {
   echo "SIG$signal: gone after $((($(now_us) - started) / 1000)) ms"
 }
 signal_number() { kill -l "$1"; }
+# restart: ends the case's tmux server and waits until it is gone (it takes
+# its time to end its panes): a new session asked of a server still going
+# down goes down with it ("server exited unexpectedly").
 restart() {
   tm kill-server 2>/dev/null || true
   server_gone() { ! tmux -L "$socket" -f /dev/null has-session 2>/dev/null; }

@@ -393,6 +393,7 @@ void SdlDisplay::Impl::Run() {
 }
 
 bool SdlDisplay::Impl::StartVideo() {
+  sdl::GuardX11Connection();
   if (!sdl::AcquireSdl(SDL_INIT_VIDEO)) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string_view name = driver != nullptr ? driver : "";
@@ -400,7 +401,7 @@ bool SdlDisplay::Impl::StartVideo() {
     sdl::ReleaseSdl(SDL_INIT_VIDEO);
     return false;
   }
-  if (name == "x11") sdl::GuardX11Connection();
+  if (name == "x11") sdl::WatchX11Events();
   wake_event_ = SDL_RegisterEvents(1);
   if (wake_event_ == static_cast<Uint32>(-1)) wake_event_ = 0;
   // Where the pointer is does not matter to the program; only its buttons do.
@@ -453,7 +454,7 @@ void SdlDisplay::Impl::DestroyWindow() {
   if (graphics_texture_ != nullptr) SDL_DestroyTexture(graphics_texture_);
   if (text_texture_ != nullptr) SDL_DestroyTexture(text_texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (window_ != nullptr) sdl::DestroyWindowQuietly(window_);
   graphics_texture_ = text_texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
@@ -484,6 +485,16 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       Deliver(InputEvent::Quit());
+      break;
+    case SDL_SYSWMEVENT:
+      // The window gone from under the program: SDL's part of it goes too
+      // (SDL would go on sending wake-ups to it), and the program ends as if
+      // it had been closed.
+      if (sdl::DestroyedFromOutside(event, window_)) {
+        std::fputs("palominka: the game's window was destroyed\n", stderr);
+        DestroyWindow();
+        Deliver(InputEvent::Quit());
+      }
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {

@@ -1,5 +1,6 @@
 #include "host/sdl/x11_connection.hpp"
 
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
 
@@ -34,8 +35,35 @@ void GuardX11Connection() {
   XSetIOErrorHandler(OnConnectionLost);
 }
 
+void WatchX11Events() {
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+bool DestroyedFromOutside(const SDL_Event& event, SDL_Window* window) {
+  if (event.type != SDL_SYSWMEVENT || window == nullptr || event.syswm.msg == nullptr ||
+      event.syswm.msg->subsystem != SDL_SYSWM_X11)
+    return false;
+  const XEvent& x = event.syswm.msg->msg.x11.event;
+  if (x.type != DestroyNotify) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 &&
+         x.xdestroywindow.window == info.info.x11.window;
+}
+
 bool X11ConnectionLost() {
   return connection_lost.load();
+}
+
+void DestroyWindowQuietly(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  Display* display = nullptr;
+  if (!connection_lost.load() && SDL_GetWindowWMInfo(window, &info) &&
+      info.subsystem == SDL_SYSWM_X11)
+    display = info.info.x11.display;
+  SDL_DestroyWindow(window);
+  if (display != nullptr) XSync(display, False);
 }
 
 }  // namespace host::sdl

@@ -6,7 +6,6 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -26,7 +25,6 @@
 
 #include "base/cp437.hpp"
 #include "host/posix/ending_signals.hpp"
-#include "host/posix/posix_clock.hpp"
 #include "host/terminal/key_decoder.hpp"
 #include "host/terminal/key_reader.hpp"
 #include "host/terminal/screen_lines.hpp"
