@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string a = argument.substr(0, 255);
     if (Either(a, "/u", "/U")) intro = false;
     if (Either(a, "/s", "/S")) sound = false;
-    if (Either(a, "/h", "/H") || Either(a, "/d", "/D")) {
+    if (Either(a, "/h", "/H") || a == "--help" || a == "-h" || Either(a, "/d", "/D")) {
       ended = true;
       break;
     }

@@ -1,7 +1,8 @@
 // Reads a window's pixels from the X server again and again, about once a
 // millisecond, until its first ROWS pixel rows equal those of a PPM picture of
 // the window and every row from BLACK_FROM on is black, all in one reading:
-// a picture that stands for half a second is seen however slow the machine is.
+// a picture that stands for half a second is seen however slow the machine is
+// (a 32-bit image is compared in place, the black part first).
 //
 //   watch_window WINDOW_ID EXPECTED.ppm ROWS BLACK_FROM SECONDS
 //
@@ -12,6 +13,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -42,18 +44,28 @@ bool ReadPpm(const char* path, Picture& picture) {
   return true;
 }
 
-// Pixels that differ from what is wanted, in one reading of the window.
-long Differing(XImage* image, const Picture& expected, int rows, int black_from) {
-  long differing = 0;
-  for (int y = 0; y < expected.height; ++y) {
-    if (y >= rows && y < black_from) continue;
-    for (int x = 0; x < expected.width; ++x) {
-      const unsigned long got = XGetPixel(image, x, y) & 0xFFFFFF;
-      const unsigned long want =
-          y < rows ? expected.rgb[static_cast<std::size_t>(y) * expected.width + x] : 0;
-      differing += got != want;
-    }
+unsigned long PixelAt(const XImage* image, int x, int y) {
+  // A 32-bit image is read in place: XGetPixel for every pixel of a large
+  // window is too slow to look again within a few milliseconds.
+  if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst) {
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
+    return row[x] & 0xFFFFFF;
   }
+  return XGetPixel(const_cast<XImage*>(image), x, y) & 0xFFFFFF;
+}
+
+// Pixels of the first `rows` rows that differ from the picture, or -1 when
+// one below `black_from` is not black.
+long Differing(const XImage* image, const Picture& expected, int rows, int black_from) {
+  for (int y = black_from; y < expected.height; ++y)
+    for (int x = 0; x < expected.width; ++x)
+      if (PixelAt(image, x, y) != 0) return -1;
+  long differing = 0;
+  for (int y = 0; y < rows && y < expected.height; ++y)
+    for (int x = 0; x < expected.width; ++x)
+      differing +=
+          PixelAt(image, x, y) != expected.rgb[static_cast<std::size_t>(y) * expected.width + x];
   return differing;
 }
 
@@ -80,22 +92,26 @@ int main(int argc, char** argv) {
     return 1;
   }
   long closest = -1;
+  long readings = 0;
   while (std::chrono::steady_clock::now() < deadline) {
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(expected.width),
                               static_cast<unsigned>(expected.height), AllPlanes, ZPixmap);
     if (image != nullptr) {
+      ++readings;
       const long differing = Differing(image, expected, rows, black_from);
       XDestroyImage(image);
       if (differing == 0) {
         XCloseDisplay(display);
         return 0;
       }
-      if (closest < 0 || differing < closest) closest = differing;
+      if (differing > 0 && (closest < 0 || differing < closest)) closest = differing;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   XCloseDisplay(display);
-  std::fprintf(stderr, "%s: not seen; the closest reading had %ld pixels differing\n", argv[0],
-               closest);
+  std::fprintf(stderr,
+               "%s: not seen; %ld readings; the closest with the rest black had %ld pixels "
+               "differing\n",
+               argv[0], readings, closest);
   return 1;
 }

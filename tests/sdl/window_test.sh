@@ -55,7 +55,7 @@ close_probe() {
     kill -0 "$probe_pid" 2>/dev/null || break
     sleep 0.1
   done
-  wait "$probe_pid" || fail "the probe ended with $? after the close request"
+  wait "$probe_pid" || fail "the probe ended with $? after the close request: $(cat "$work/probe.err")"
   grep -qx quit "$work/probe.out" || fail "closing the window gave no quit request"
   seen=1
 }

@@ -68,6 +68,8 @@ class SquareWave {
   int drift_steps() const { return drift_steps_; }
   // No tone on and no edge still to play (the rendering thread's view).
   bool Silent() const { return level_ == 0 && edges_.Empty(); }
+  // Edges added and not yet played; may be asked from any thread.
+  bool EdgesWaiting() const { return !edges_.Empty(); }
 
  private:
   struct Edge {

@@ -170,6 +170,7 @@ struct SdlSpeaker::Impl {
           continue;
         }
         open_wanted = false;
+        open = true;
         lock.unlock();
         const bool opened = Open();
         lock.lock();
@@ -227,12 +228,15 @@ SdlSpeaker::SdlSpeaker() : impl_(std::make_unique<Impl>()) {
 
 SdlSpeaker::~SdlSpeaker() {
   if (!impl_->usable) return;
-  // Let the last edges play out (they lie up to one latency ahead).
+  // Let the last edges play out (they lie up to one latency ahead), also on a
+  // device that is still being opened for them.
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
   while (std::chrono::steady_clock::now() < give_up) {
     {
       std::lock_guard lock(impl_->control);
-      if (!impl_->open || !impl_->sounding) break;
+      const bool to_play = impl_->open_wanted || impl_->sounding || impl_->wave.EdgesWaiting();
+      if (!impl_->open && !impl_->open_wanted) break;
+      if (!to_play) break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
