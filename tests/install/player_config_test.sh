@@ -73,12 +73,18 @@ expect_default_file_written() {
 first_prize_shown() {
   local name=$1
   shift
+  # The last case's server takes its time to go down, and a session asked of
+  # it meanwhile goes down with it ("server exited unexpectedly"): wait.
   tmux -L "$socket" -f /dev/null kill-server 2>/dev/null || true
+  local i
+  for i in $(seq 100); do
+    tmux -L "$socket" -f /dev/null has-session 2>/dev/null || break
+    sleep 0.1
+  done
   local command
   command=$(printf '%q ' env -i PATH=/usr/bin:/bin "HOME=$home" TERM=xterm-256color "$@" \
     "${as_player[@]}" timeout 20 "$work/games/palominka" /s)
   timeout 10 tmux -L "$socket" -f /dev/null new-session -d -s play -x 80 -y 25 "$command"
-  local i
   for i in $(seq 100); do
     # The first prize name stands in row 6 (window row 5 of the title frame).
     if timeout 5 tmux -L "$socket" capture-pane -p -t play | sed -n 6p | grep -qF "$name"; then
