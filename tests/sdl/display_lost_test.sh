@@ -16,15 +16,7 @@ cp "$program" "$work/game/palominka"
 # expect_orderly_end WHAT REASON: the program ends by itself with the banner
 # and REASON once on standard error.
 expect_orderly_end() {
-  local i
-  for i in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$game_pid" 2>/dev/null && fail "$1: the program did not end"
-  wait "$game_pid"
-  local code=$?
-  [ "$code" = 0 ] || fail "$1: exit code $code; standard error: $(cat "$work/stderr")"
+  expect_exit_0 "$1"
   grep -q "^Palominka v.3.1 " "$work/stdout" || fail "$1: no closing banner: $(cat "$work/stdout")"
   [ "$(grep -c "$2" "$work/stderr")" = 1 ] ||
     fail "$1: the reason is not said once: $(cat "$work/stderr")"

@@ -30,15 +30,7 @@ start_game() {
 # end_game: waits for the program to end by itself; checks exit code 0 and
 # the closing banner left on standard output.
 end_game() {
-  local i
-  for i in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$game_pid" 2>/dev/null && fail "the program did not end"
-  wait "$game_pid"
-  local code=$?
-  [ "$code" = 0 ] || fail "exit code $code; standard error: $(cat "$work/stderr")"
+  expect_exit_0
   grep -q "Palominka v.3.1" "$work/stdout" || fail "no closing banner: $(cat "$work/stdout")"
 }
 

@@ -19,18 +19,6 @@ export SDL_DISKAUDIOFILE="$work/sound.raw"
 "$first_wait_frame" "$work/game/palominka" "$work/expected.ppm" /u ||
   fail "the machine model's first-wait screen could not be made"
 
-# end_game: waits for the program to end by itself with exit code 0.
-end_game() {
-  local i
-  for i in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$game_pid" 2>/dev/null && fail "the program did not end"
-  wait "$game_pid"
-  local code=$?
-  [ "$code" = 0 ] || fail "exit code $code; standard error: $(cat "$work/stderr")"
-}
 
 
 # logo_region NAME: the logo's rectangle of a screenshot, at the game's size.
@@ -48,7 +36,7 @@ logo_region stripped
 [ "$(grep -c "does not end with its logo picture" "$work/stderr")" = 1 ] ||
   fail "not said once on standard error: $(cat "$work/stderr")"
 xdotool key --window "$wid" Escape 2>/dev/null
-end_game
+expect_exit_0
 
 
 echo "== the program file deleted while the game runs: the next game still draws the logo"
@@ -75,6 +63,6 @@ logo_region next_game
 differing=$(compare -metric AE "$work/next_game-logo.png" "$work/expected-logo.png" null: 2>&1)
 [ "$differing" = 0 ] || fail "$differing pixels of the logo differ in the next game"
 xdotool key --window "$wid" Escape 2>/dev/null
-end_game
+expect_exit_0
 
 echo "PASS"

@@ -70,6 +70,20 @@ start_in_window() {
   settle 0.5
 }
 
+# expect_exit_0 [WHAT]: waits up to 10 s for the program started by
+# start_in_window to end by itself, and checks that it ended with exit code 0.
+expect_exit_0() {
+  local what=${1:+$1: } i
+  for i in $(seq 200); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$game_pid" 2>/dev/null && fail "${what}the program did not end"
+  wait "$game_pid"
+  local code=$?
+  [ "$code" = 0 ] || fail "${what}exit code $code; standard error: $(cat "$work/stderr")"
+}
+
 # window_geometry ID: sets win_x win_y win_w win_h.
 window_geometry() {
   local info
