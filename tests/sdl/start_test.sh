@@ -29,24 +29,20 @@ launch() {
 echo "== the notice stands in the window before the title screen"
 "$notice_frame" "$work/game/palominka" "$work/notice.ppm" 1280 960 ||
   fail "the machine model's notice screen could not be made"
-launch /s
-# Looked for far more often than wait_for_window does: the notice stands for
-# half a second only.
-wid=""
-for attempt in $(seq 1000); do
-  wid=$(xdotool search --onlyvisible --name '^Palominka$' 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
-  sleep 0.01
-done
-[ -n "$wid" ] || fail "no window called Palominka appeared"
-window_geometry "$wid"
-[ "$win_w" = 1280 ] && [ "$win_h" = 960 ] || fail "window is ${win_w}x${win_h}"
 # The window read about once a millisecond: the first three text rows (the
 # empty line and the notice's two, window rows 0..114) as the model draws
 # them, and from text row 5 on (window row 154) nothing of the title screen
-# yet. The cursor's row between them blinks.
-"$watch_window" "$wid" "$work/notice.ppm" 115 154 10 ||
-  fail "the notice never stood in the window before the title screen"
+# yet. The cursor's row between them blinks. The watch starts before the
+# program and finds the window by its name as soon as it shows: the notice
+# stands for half a second only, which a busy machine spends on starting tools.
+"$watch_window" Palominka "$work/notice.ppm" 115 154 20 &
+watch_pid=$!
+started+=("$watch_pid")
+launch /s
+wait "$watch_pid" || fail "the notice never stood in the window before the title screen"
+wid=$(wait_for_window Palominka)
+window_geometry "$wid"
+[ "$win_w" = 1280 ] && [ "$win_h" = 960 ] || fail "window is ${win_w}x${win_h}"
 [ ! -s "$work/stdout" ] || fail "the notice went to standard output too: $(cat "$work/stdout")"
 kill -TERM "$game_pid"
 wait "$game_pid" || fail "ended with $? after SIGTERM"

@@ -4,7 +4,12 @@
 // a picture that stands for half a second is seen however slow the machine is
 // (a 32-bit image is compared in place, the black part first).
 //
-//   watch_window WINDOW_ID EXPECTED.ppm ROWS BLACK_FROM SECONDS
+//   watch_window WINDOW_ID|NAME EXPECTED.ppm ROWS BLACK_FROM SECONDS
+//
+// Given a NAME, it looks for the viewable top-level window of that name on
+// every reading until there is one, so that it may be started before the
+// program: a window found with xdotool first may show the picture no more by
+// the time the watch begins, on a busy machine.
 //
 // Exit code 0 when it was seen, 1 when not (the closest reading's count of
 // differing pixels on standard error), 2 for bad arguments.
@@ -16,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -69,11 +75,40 @@ long Differing(const XImage* image, const Picture& expected, int rows, int black
   return differing;
 }
 
+// Ignores the errors of a window that went away or is not yet readable.
+int IgnoreError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+// The viewable top-level window called `name`, or 0.
+Window FindWindow(Display* display, const char* name) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+    return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, children[i], &attributes) == 0 ||
+        attributes.map_state != IsViewable)
+      continue;
+    char* window_name = nullptr;
+    if (XFetchName(display, children[i], &window_name) != 0 && window_name != nullptr) {
+      if (std::strcmp(window_name, name) == 0) found = children[i];
+      XFree(window_name);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 6) {
-    std::fprintf(stderr, "usage: %s WINDOW_ID EXPECTED.ppm ROWS BLACK_FROM SECONDS\n", argv[0]);
+    std::fprintf(stderr, "usage: %s WINDOW_ID|NAME EXPECTED.ppm ROWS BLACK_FROM SECONDS\n",
+                 argv[0]);
     return 2;
   }
   Picture expected;
@@ -81,7 +116,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[2]);
     return 2;
   }
-  const Window window = std::strtoul(argv[1], nullptr, 0);
+  const bool by_name = argv[1][0] < '0' || argv[1][0] > '9';
+  Window window = by_name ? 0 : std::strtoul(argv[1], nullptr, 0);
   const int rows = std::atoi(argv[3]);
   const int black_from = std::atoi(argv[4]);
   const auto deadline =
@@ -91,11 +127,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
     return 1;
   }
+  XSetErrorHandler(&IgnoreError);
   long closest = -1;
   long readings = 0;
   while (std::chrono::steady_clock::now() < deadline) {
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(expected.width),
-                              static_cast<unsigned>(expected.height), AllPlanes, ZPixmap);
+    if (window == 0) window = FindWindow(display, argv[1]);
+    XImage* image = window == 0
+                        ? nullptr
+                        : XGetImage(display, window, 0, 0, static_cast<unsigned>(expected.width),
+                                    static_cast<unsigned>(expected.height), AllPlanes, ZPixmap);
     if (image != nullptr) {
       ++readings;
       const long differing = Differing(image, expected, rows, black_from);
