@@ -17,13 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/pc_palette.hpp"
 #include "game/reels.hpp"
 #include "game/scoring.hpp"
 #include "game/whole_game.hpp"
 #include "host/common/screen_render.hpp"
 #include "host/common/screenshot.hpp"
 #include "host/png/png_encoder.hpp"
-#include "host/terminal/terminal_colours.hpp"
 #include "platform/machine.hpp"
 #include "support/png_reader.hpp"
 
@@ -57,8 +57,8 @@ std::string TerminalPicture(const host::ScreenView& text) {
   for (int row = 0; row < host::kTextRows; ++row)
     for (int column = 0; column < host::kTextColumns; ++column) {
       const host::TextCell cell = text.cells[row * host::kTextColumns + column];
-      const std::uint32_t fg = host::common::Argb(host::PcColourRgb(cell.attribute & 15));
-      const std::uint32_t bg = host::common::Argb(host::PcColourRgb(cell.attribute >> 4 & 7));
+      const std::uint32_t fg = host::common::Argb(base::PcColour(cell.attribute & 15));
+      const std::uint32_t bg = host::common::Argb(base::PcColour(cell.attribute >> 4 & 7));
       for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 8; ++x)
           argb[static_cast<std::size_t>((row * 16 + y) * kWidth + column * 8 + x)] =

@@ -13,7 +13,7 @@ TEST(TerminalColours, EachPcColourHasItsOwnNearest256Entry) {
   constexpr std::array<int, 16> kExpected = {16,  19, 34, 37, 124, 127, 130, 248,
                                              240, 63, 83, 87, 203, 207, 227, 231};
   for (int c = 0; c < 16; ++c)
-    EXPECT_EQ(Nearest256(PcColourRgb(c)), kExpected[c]) << "colour " << c;
+    EXPECT_EQ(Nearest256(base::PcColour(c)), kExpected[c]) << "colour " << c;
 }
 
 TEST(TerminalColours, PcColoursInAnsiOrderSwapBlueAndRed) {

@@ -19,10 +19,6 @@ std::int64_t BlinkStep(std::int64_t ms) {
 
 }  // namespace
 
-Rgb TextColour(int index) {
-  return base::PcColour(index);
-}
-
 BlinkPhase BlinkPhaseAt(std::int64_t ms) {
   const std::int64_t step = BlinkStep(ms);
   return {step % 2 == 0, step / 2 % 2 == 0};
@@ -55,8 +51,8 @@ void RenderGraphics(const std::uint8_t* indexes, const std::array<Rgb, 16>& pale
 }
 
 void RenderTextCell(TextCell cell, bool blinking_on, std::uint32_t* out, int pitch) {
-  const std::uint32_t fg = Argb(TextColour(cell.attribute & 0x0F));
-  const std::uint32_t bg = Argb(TextColour(cell.attribute >> 4 & 0x07));
+  const std::uint32_t fg = Argb(base::PcColour(cell.attribute & 0x0F));
+  const std::uint32_t bg = Argb(base::PcColour(cell.attribute >> 4 & 0x07));
   const bool glyph_shown = (cell.attribute & 0x80) == 0 || blinking_on;
   const std::uint8_t* glyph = fonts::kFont8x16[cell.character];
   for (int row = 0; row < 16; ++row) {
@@ -84,7 +80,7 @@ int CursorCell(const ScreenView& text, BlinkPhase phase) {
 void RenderTextCursor(const ScreenView& text, std::uint32_t* out, int pitch) {
   // The cursor is drawn in the foreground colour of the cell under it.
   const TextCell under = text.cells[text.cursor_row * kTextColumns + text.cursor_column];
-  const std::uint32_t colour = Argb(TextColour(under.attribute & 0x0F));
+  const std::uint32_t colour = Argb(base::PcColour(under.attribute & 0x0F));
   for (int line = kCursorFirstRow; line <= kCursorLastRow; ++line) {
     std::uint32_t* dest = out + static_cast<std::ptrdiff_t>(text.cursor_row * 16 + line) * pitch +
                           text.cursor_column * 8;

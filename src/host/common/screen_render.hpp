@@ -19,9 +19,6 @@ constexpr std::uint32_t Argb(Rgb c) {
   return 0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
 }
 
-// The 16 colours of text mode (the standard PC colours).
-Rgb TextColour(int index);
-
 // What is lit at a moment: a VGA at 70 Hz turns the cursor on and off every 8
 // frames and blinking characters every 16.
 struct BlinkPhase {

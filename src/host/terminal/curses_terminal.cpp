@@ -220,7 +220,7 @@ bool CursesTerminal::State::Start() {
     start_color();
     if (colours.curses == CursesColours::kTuned256 && can_change_color()) {
       for (int c = 0; c < 16; ++c) {
-        const Rgb rgb = PcColourRgb(c);
+        const Rgb rgb = base::PcColour(c);
         const auto scale = [](int v) { return (v * 1000 + 127) / 255; };
         init_extended_color(Nearest256(rgb), scale(rgb.r), scale(rgb.g), scale(rgb.b));
       }
@@ -248,7 +248,7 @@ bool CursesTerminal::State::Start() {
 }
 
 int CursesTerminal::State::TerminalColour(int pc_colour) const {
-  const Rgb rgb = PcColourRgb(pc_colour);
+  const Rgb rgb = base::PcColour(pc_colour);
   switch (colours.curses) {
     case CursesColours::kDirect: {
       const int value = rgb.r << 16 | rgb.g << 8 | rgb.b;

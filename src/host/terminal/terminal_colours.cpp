@@ -41,10 +41,6 @@ void AppendRgb(std::string& out, int selector, Rgb c) {
 
 }  // namespace
 
-Rgb PcColourRgb(int pc_colour) {
-  return base::PcColour(pc_colour);
-}
-
 int Nearest256(Rgb colour) {
   int best = 16;
   int best_distance = 1 << 30;
@@ -73,16 +69,16 @@ std::string SgrForAttribute(std::uint8_t attribute, ColourDepth depth) {
   if ((attribute & 0x80) != 0) out += ";5";
   switch (depth) {
     case ColourDepth::kTrueColour:
-      AppendRgb(out, 38, PcColourRgb(foreground));
-      AppendRgb(out, 48, PcColourRgb(background));
+      AppendRgb(out, 38, base::PcColour(foreground));
+      AppendRgb(out, 48, base::PcColour(background));
       break;
     case ColourDepth::k256:
       AppendNumber(out, 38);
       AppendNumber(out, 5);
-      AppendNumber(out, Nearest256(PcColourRgb(foreground)));
+      AppendNumber(out, Nearest256(base::PcColour(foreground)));
       AppendNumber(out, 48);
       AppendNumber(out, 5);
-      AppendNumber(out, Nearest256(PcColourRgb(background)));
+      AppendNumber(out, Nearest256(base::PcColour(background)));
       break;
     case ColourDepth::kSixteen: {
       const int ansi = AnsiColour(foreground);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/pc_palette.hpp"
 #include "host/host.hpp"
 
 namespace host {
@@ -18,9 +19,6 @@ enum class ColourDepth {
   k256,        // the 256-colour palette: the nearest of its cube and grey ramp
   kTrueColour  // 24-bit colour: exact
 };
-
-// The colours of the PC's text mode (and of the VGA's default palette).
-Rgb PcColourRgb(int pc_colour);
 
 // The entry of the 256-colour palette, from its 6x6x6 cube and its grey ramp
 // (16..255), nearest to `colour`. Entries 0..15 are left out: each terminal
