@@ -15,6 +15,7 @@
 #include <thread>
 #include <utility>
 
+#include "base/cp437.hpp"
 #include "host/common/input_queue.hpp"
 #include "host/common/letterbox.hpp"
 #include "host/common/screen_render.hpp"
@@ -605,13 +606,17 @@ void SdlDisplay::Impl::SaveScreenshot() {
   if (window_ == nullptr || current_.number == 0) return;
   const std::string png = common::ScreenshotPng(
       current_.mode == ScreenView::Mode::kGraphics ? current_.GraphicsView() : current_.TextView());
-  const SavedScreenshot saved = host::SaveScreenshot(ScreenshotFolder(), png);
+  std::string note;
+  const SavedScreenshot saved = host::SaveScreenshot(ScreenshotFolder(&note), png);
+  // The paths come from the environment and user-dirs.dirs: shown, never obeyed.
+  if (!note.empty()) std::fprintf(stderr, "palominka: %s\n", base::PrintableUtf8(note).c_str());
+  const std::string shown_path = base::PrintableUtf8(saved.path);
   std::string title;
   if (saved.saved) {
-    std::fprintf(stderr, "palominka: screenshot saved as %s\n", saved.path.c_str());
+    std::fprintf(stderr, "palominka: screenshot saved as %s\n", shown_path.c_str());
     title = "screenshot saved as " + saved.path.substr(saved.path.rfind('/') + 1);
   } else {
-    std::fprintf(stderr, "palominka: no screenshot saved in %s: %s\n", saved.path.c_str(),
+    std::fprintf(stderr, "palominka: no screenshot saved in %s: %s\n", shown_path.c_str(),
                  saved.error.c_str());
     title = "no screenshot saved: " + saved.error;
   }
