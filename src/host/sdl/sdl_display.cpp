@@ -20,6 +20,7 @@
 #include "host/common/letterbox.hpp"
 #include "host/common/screen_render.hpp"
 #include "host/common/screenshot.hpp"
+#include "host/common/sharp_scale.hpp"
 #include "host/common/text_screen_renderer.hpp"
 #include "host/posix/ending_signals.hpp"
 #include "host/posix/posix_clock.hpp"
@@ -56,12 +57,12 @@ bool EnvSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// PALOMINKA_SCALE=stretch fills the window or the screen at 4:3 by any factor;
-// by default the picture keeps whole-number scales.
-common::Scaling ScalingFromEnvironment() {
+// PALOMINKA_SCALE names a scale mode ("stretch" is the old name of sharp).
+common::ScaleMode ScaleModeFromEnvironment() {
   const char* value = std::getenv("PALOMINKA_SCALE");
-  return value != nullptr && std::string_view(value) == "stretch" ? common::Scaling::kStretch
-                                                                  : common::Scaling::kWholeNumber;
+  if (value == nullptr) return common::kDefaultScaleMode;
+  if (std::string_view(value) == "stretch") return common::ScaleMode::kSharp;
+  return common::ParseScaleMode(value).value_or(common::kDefaultScaleMode);
 }
 
 // The installed icon's picture, for the window list and the title bar.
@@ -240,7 +241,7 @@ class SdlDisplay::Impl {
   std::int64_t last_present_us_ = 0;
   std::atomic<std::int64_t> refresh_period_us_{1000000 / 60};
   std::uint8_t buttons_ = 0;
-  const common::Scaling scaling_ = ScalingFromEnvironment();
+  const common::ScaleMode scaling_ = ScaleModeFromEnvironment();
   bool fullscreen_ = false;
   // An odd number of fullscreen toggles came in the events just handled.
   bool toggle_pending_ = false;
@@ -709,9 +710,12 @@ bool SdlDisplay::Impl::DrawOnSurface(const std::uint32_t* picture, int height,
   if (changed.empty()) return true;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  const common::Region drawn =
-      common::ScaleNearest(picture, kFrameWidth, height, changed,
-                           static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, box);
+  auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+  const common::Region drawn = scaling_ == common::ScaleMode::kInteger
+                                   ? common::ScaleNearest(picture, kFrameWidth, height, changed,
+                                                          pixels, surface->pitch / 4, box)
+                                   : common::ScaleSharp(picture, kFrameWidth, height, changed,
+                                                        pixels, surface->pitch / 4, box);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   shown_box_ = box;
   if (whole) return SDL_UpdateWindowSurface(window_) == 0;
