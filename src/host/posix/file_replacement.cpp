@@ -1,5 +1,7 @@
 #include "host/posix/file_replacement.hpp"
 
+#include "host/posix/checked_reader.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +16,10 @@
 
 namespace host {
 namespace {
+
+// A file rewritten in place is first held whole in memory, so that it can be
+// put back; one far beyond any text the program reads is left alone.
+constexpr std::size_t kMaxInPlaceBytes = 16 << 20;
 
 // Where `path` leads: the file a symlink points to, or `path` itself when it
 // is no symlink or one that points nowhere (the link is then replaced).
@@ -149,18 +155,11 @@ int FileReplacement::BeginInPlace(const std::string& target) {
     return EACCES;
   }
   (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::string old;
-  char block[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      return error;
-    }
-    if (n == 0) break;
-    old.append(block, static_cast<std::size_t>(n));
+  CheckedFile old = ReadCheckedDescriptor(fd, kMaxInPlaceBytes);
+  if (!old.ok()) {
+    ::close(fd);
+    if (old.failure == ReadFailure::kTooLarge) return EFBIG;
+    return old.failure == ReadFailure::kNoMemory ? ENOMEM : old.error_number;
   }
   if (::lseek(fd, 0, SEEK_SET) != 0) {
     const int error = errno;
@@ -169,7 +168,7 @@ int FileReplacement::BeginInPlace(const std::string& target) {
   }
   fd_ = fd;
   in_place_ = true;
-  old_contents_ = std::move(old);
+  old_contents_ = std::move(old.bytes);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "base/cp437.hpp"
 #include "host/common/screenshot.hpp"
 #include "host/posix/screenshot_files.hpp"
 #include "host/sdl/game_window.hpp"
@@ -18,13 +19,17 @@ constexpr std::int64_t kScreenshotTitleUs = 4'000'000;
 
 void ScreenshotTitle::Save(SDL_Window* window, const ScreenView& shown, std::int64_t now_us) {
   const std::string png = common::ScreenshotPng(shown);
-  const SavedScreenshot saved = SaveScreenshot(ScreenshotFolder(), png);
+  std::string note;
+  const SavedScreenshot saved = SaveScreenshot(ScreenshotFolder(&note), png);
+  // The paths come from the environment and user-dirs.dirs: shown, never obeyed.
+  if (!note.empty()) std::fprintf(stderr, "palominka: %s\n", base::PrintableUtf8(note).c_str());
+  const std::string shown_path = base::PrintableUtf8(saved.path);
   std::string title;
   if (saved.saved) {
-    std::fprintf(stderr, "palominka: screenshot saved as %s\n", saved.path.c_str());
+    std::fprintf(stderr, "palominka: screenshot saved as %s\n", shown_path.c_str());
     title = "screenshot saved as " + saved.path.substr(saved.path.rfind('/') + 1);
   } else {
-    std::fprintf(stderr, "palominka: no screenshot saved in %s: %s\n", saved.path.c_str(),
+    std::fprintf(stderr, "palominka: no screenshot saved in %s: %s\n", shown_path.c_str(),
                  saved.error.c_str());
     title = "no screenshot saved: " + saved.error;
   }
