@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "host/common/sharp_scale.hpp"
+
 namespace host::sdl {
 namespace {
 
@@ -13,12 +15,12 @@ bool EnvSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// PALOMINKA_SCALE=stretch fills the window or the screen at 4:3 by any factor;
-// by default the picture keeps whole-number scales.
-common::Scaling ScalingFromEnvironment() {
+// PALOMINKA_SCALE names a scale mode ("stretch" is the old name of sharp).
+common::ScaleMode ScaleModeFromEnvironment() {
   const char* value = std::getenv("PALOMINKA_SCALE");
-  return value != nullptr && std::string_view(value) == "stretch" ? common::Scaling::kStretch
-                                                                  : common::Scaling::kWholeNumber;
+  if (value == nullptr) return common::kDefaultScaleMode;
+  if (std::string_view(value) == "stretch") return common::ScaleMode::kSharp;
+  return common::ParseScaleMode(value).value_or(common::kDefaultScaleMode);
 }
 
 bool UseWindowSurface(SDL_Window* window) {
@@ -32,7 +34,7 @@ bool UseWindowSurface(SDL_Window* window) {
 
 }  // namespace
 
-WindowPainter::WindowPainter() : scaling_(ScalingFromEnvironment()) {}
+WindowPainter::WindowPainter() : scaling_(ScaleModeFromEnvironment()) {}
 
 bool WindowPainter::Attach(SDL_Window* window) {
   window_ = window;
@@ -87,9 +89,12 @@ bool WindowPainter::DrawOnSurface(const std::uint32_t* picture, int height, comm
   if (change.empty()) return true;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  const common::Region drawn =
-      common::ScaleNearest(picture, kFrameWidth, height, change,
-                           static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, box);
+  auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+  const common::Region drawn = scaling_ == common::ScaleMode::kInteger
+                                   ? common::ScaleNearest(picture, kFrameWidth, height, change,
+                                                          pixels, surface->pitch / 4, box)
+                                   : common::ScaleSharp(picture, kFrameWidth, height, change,
+                                                        pixels, surface->pitch / 4, box);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   shown_box_ = box;
   if (whole) return SDL_UpdateWindowSurface(window_) == 0;

@@ -39,7 +39,7 @@ class WindowPainter {
   bool DrawOnSurface(const std::uint32_t* picture, int height, common::Region change, bool whole);
   bool DrawWithRenderer(const std::uint32_t* picture, int height);
 
-  const common::Scaling scaling_;
+  const common::ScaleMode scaling_;
   SDL_Window* window_ = nullptr;
   bool use_surface_ = false;
   SDL_Renderer* renderer_ = nullptr;
