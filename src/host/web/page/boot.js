@@ -9,10 +9,10 @@ import { showPicture } from './screen.js';
 import { startLayout } from './layout.js';
 import { wakeAudio } from './sound.js';
 import { startInput } from './keys.js';
-import { mountStorage, saveStorage, kProgramPath } from './storage.js';
+import { mountStorage, saveStorage, startStorageGuard, kProgramPath } from './storage.js';
+import { setStatus } from './status.js';
 import { startEditor } from './editor.js';
 
-const statusText = document.getElementById('status');
 const againButton = document.getElementById('again');
 const programArguments = argumentsFromAddress(location.search);
 
@@ -21,7 +21,7 @@ function programEnded(exitCode) {
   state.phase = 'ended';
   state.exitCode = exitCode;
   // A run-time error report (standard error) stays readable under the canvas.
-  statusText.textContent = exitCode === 0 ? 'The game has ended.' : lastError || `Exit code ${exitCode}.`;
+  setStatus(exitCode === 0 ? 'The game has ended.' : lastError || `Exit code ${exitCode}.`);
   againButton.hidden = false;
   saveStorage();
 }
@@ -31,14 +31,14 @@ function startAgain() {
   state.phase = 'running';
   lastError = '';
   againButton.hidden = true;
-  statusText.textContent = '';
+  setStatus('');
   window.Module.callMain(programArguments.slice());
 }
 state.restart = startAgain;
 
 function showFailure(what) {
   state.phase = 'failed';
-  statusText.textContent = 'The game could not start: ' + what;
+  setStatus('The game could not start: ' + what);
 }
 
 // The page fetches the module itself (from the start, while palominka.js
@@ -62,7 +62,7 @@ window.Module = {
   ],
   onRuntimeInitialized() {
     state.phase = 'running';
-    statusText.textContent = '';
+    setStatus('');
   },
   instantiateWasm(imports, receive) {
     moduleBytes
@@ -88,7 +88,8 @@ againButton.addEventListener('click', (event) => {
 });
 startLayout();
 startInput();
-startEditor();
+startEditor(() => location.reload());
+startStorageGuard();
 
 const script = document.createElement('script');
 script.src = 'palominka.js';
