@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/native/native_parts.hpp"
+#include "host/posix/event_loop.hpp"
 #include "host/posix/posix_files.hpp"
 
 namespace host {
@@ -37,7 +38,24 @@ class NativeHost : public Host {
   void ExitCodeIs(int exit_code) override { exit_code_ = exit_code; }
   void Finish(const ScreenView& last_text_screen, bool text_screen_used) override;
 
+  // The one wait of this host: the ending signals, the terminal and the
+  // window are its parts; others (a controller) may be added.
+  EventLoop& event_loop() { return event_loop_; }
+
  private:
+  // The window's input as a part of the wait, while the window is open.
+  class WindowEvents : public EventSource {
+   public:
+    explicit WindowEvents(Display* display) : display_(display) {}
+    int WaitFd() override { return Open() ? display_->InputFd() : -1; }
+    int MsUntilDue() override { return Open() ? display_->MsUntilInput() : -1; }
+    void Readable() override {}  // the pump takes the input and quiets the descriptor
+
+   private:
+    bool Open() { return display_ != nullptr && display_->IsOpen(); }
+    Display* display_;
+  };
+
   bool WindowAvailable() { return display_ != nullptr && display_->Available(); }
   void HintIfNoDisplayServer();
 
@@ -47,6 +65,8 @@ class NativeHost : public Host {
   Terminal& terminal_;
   Speaker& speaker_;
   PosixFiles files_;
+  WindowEvents window_events_;
+  EventLoop event_loop_;
   int exit_code_ = 0;
   bool hinted_ = false;
 };

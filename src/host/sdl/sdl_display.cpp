@@ -15,10 +15,12 @@
 #include <thread>
 #include <utility>
 
+#include "base/cp437.hpp"
 #include "host/common/input_queue.hpp"
 #include "host/common/letterbox.hpp"
 #include "host/common/screen_render.hpp"
 #include "host/common/screenshot.hpp"
+#include "host/common/sharp_scale.hpp"
 #include "host/common/text_screen_renderer.hpp"
 #include "host/posix/ending_signals.hpp"
 #include "host/posix/posix_clock.hpp"
@@ -55,12 +57,12 @@ bool EnvSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// PALOMINKA_SCALE=stretch fills the window or the screen at 4:3 by any factor;
-// by default the picture keeps whole-number scales.
-common::Scaling ScalingFromEnvironment() {
+// PALOMINKA_SCALE names a scale mode ("stretch" is the old name of sharp).
+common::ScaleMode ScaleModeFromEnvironment() {
   const char* value = std::getenv("PALOMINKA_SCALE");
-  return value != nullptr && std::string_view(value) == "stretch" ? common::Scaling::kStretch
-                                                                  : common::Scaling::kWholeNumber;
+  if (value == nullptr) return common::kDefaultScaleMode;
+  if (std::string_view(value) == "stretch") return common::ScaleMode::kSharp;
+  return common::ParseScaleMode(value).value_or(common::kDefaultScaleMode);
 }
 
 // The installed icon's picture, for the window list and the title bar.
@@ -239,7 +241,7 @@ class SdlDisplay::Impl {
   std::int64_t last_present_us_ = 0;
   std::atomic<std::int64_t> refresh_period_us_{1000000 / 60};
   std::uint8_t buttons_ = 0;
-  const common::Scaling scaling_ = ScalingFromEnvironment();
+  const common::ScaleMode scaling_ = ScaleModeFromEnvironment();
   bool fullscreen_ = false;
   // An odd number of fullscreen toggles came in the events just handled.
   bool toggle_pending_ = false;
@@ -604,13 +606,17 @@ void SdlDisplay::Impl::SaveScreenshot() {
   if (window_ == nullptr || current_.number == 0) return;
   const std::string png = common::ScreenshotPng(
       current_.mode == ScreenView::Mode::kGraphics ? current_.GraphicsView() : current_.TextView());
-  const SavedScreenshot saved = host::SaveScreenshot(ScreenshotFolder(), png);
+  std::string note;
+  const SavedScreenshot saved = host::SaveScreenshot(ScreenshotFolder(&note), png);
+  // The paths come from the environment and user-dirs.dirs: shown, never obeyed.
+  if (!note.empty()) std::fprintf(stderr, "palominka: %s\n", base::PrintableUtf8(note).c_str());
+  const std::string shown_path = base::PrintableUtf8(saved.path);
   std::string title;
   if (saved.saved) {
-    std::fprintf(stderr, "palominka: screenshot saved as %s\n", saved.path.c_str());
+    std::fprintf(stderr, "palominka: screenshot saved as %s\n", shown_path.c_str());
     title = "screenshot saved as " + saved.path.substr(saved.path.rfind('/') + 1);
   } else {
-    std::fprintf(stderr, "palominka: no screenshot saved in %s: %s\n", saved.path.c_str(),
+    std::fprintf(stderr, "palominka: no screenshot saved in %s: %s\n", shown_path.c_str(),
                  saved.error.c_str());
     title = "no screenshot saved: " + saved.error;
   }
@@ -704,9 +710,12 @@ bool SdlDisplay::Impl::DrawOnSurface(const std::uint32_t* picture, int height,
   if (changed.empty()) return true;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  const common::Region drawn =
-      common::ScaleNearest(picture, kFrameWidth, height, changed,
-                           static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, box);
+  auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+  const common::Region drawn = scaling_ == common::ScaleMode::kInteger
+                                   ? common::ScaleNearest(picture, kFrameWidth, height, changed,
+                                                          pixels, surface->pitch / 4, box)
+                                   : common::ScaleSharp(picture, kFrameWidth, height, changed,
+                                                        pixels, surface->pitch / 4, box);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   shown_box_ = box;
   if (whole) return SDL_UpdateWindowSurface(window_) == 0;
