@@ -30,7 +30,7 @@ class NativeHost : public Host {
   bool LineOutputSeen() override;
   void WriteLineOutput(std::string_view cp437_bytes) override { terminal_.WriteLines(cp437_bytes); }
   void WriteErrorOutput(std::string_view text) override { terminal_.WriteError(text); }
-  void Tone(std::int64_t at_ms, int frequency_hz) override { speaker_.Tone(at_ms, frequency_hz); }
+  void Tone(std::int64_t at_ms, base::SpeakerTone tone) override { speaker_.Tone(at_ms, tone); }
   std::string ProgramPath() override { return program_path_; }
   const std::vector<std::string>& Arguments() override { return arguments_; }
   Files& files() override { return files_; }
