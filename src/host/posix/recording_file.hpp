@@ -1,0 +1,40 @@
+#pragma once
+// The files of recordings and of their export: a recording written line by
+// line as the program runs, read back whole with a limit on its size, and the
+// files an export writes into its folder.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// A recording being written. Each line goes to the file at once, so that a
+// run that is killed or crashes keeps every line up to its last.
+class RecordingWriter {
+ public:
+  // Creates (or empties) `path`; a symbolic link there is refused, never followed.
+  static std::unique_ptr<RecordingWriter> Create(const std::string& path, std::string* error);
+  ~RecordingWriter();
+  void Write(std::string_view line);
+  bool failed() const { return failed_; }
+
+ private:
+  explicit RecordingWriter(int fd) : fd_(fd) {}
+  int fd_;
+  bool failed_ = false;
+};
+
+// The whole of the regular file `path` when it is at most `most_bytes` long;
+// false with the reason otherwise (nothing of a larger file is read).
+bool ReadWholeFile(const std::string& path, std::uint64_t most_bytes, std::string* text,
+                   std::string* error);
+
+// Writes `bytes` as `path`, replacing what is there (not through a symbolic link).
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* error);
+
+// Creates the folder `path` when it is not there yet.
+bool EnsureFolder(const std::string& path, std::string* error);
+
+}  // namespace host
