@@ -1,5 +1,5 @@
-# The program as a page: build-web/index.html loads page.js, which loads
-# palominka.js and palominka.wasm. The .wasm is also the program file that the
+# The program as a page: build-web/index.html loads the page's modules (boot.js
+# and what it imports), which load palominka.js and palominka.wasm. The .wasm is also the program file that the
 # logo is read from: the bitmap is appended to it as the module's last
 # (custom) section, so its last 3722 bytes are the bitmap, as in the native
 # program file.
@@ -30,7 +30,8 @@ add_custom_command(TARGET palominka POST_BUILD
   COMMENT "Appending the logo to the program file"
   VERBATIM)
 
-set(page_files index.html page.js)
+set(page_files index.html boot.js state.js address.js waits.js screen.js layout.js sound.js
+  keys.js storage.js editor.js)
 set(page_outputs)
 foreach(file ${page_files})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}

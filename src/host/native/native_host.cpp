@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "host/posix/ending_signals.hpp"
@@ -22,7 +21,11 @@ NativeHost::NativeHost(std::string program_path, std::vector<std::string> argume
       arguments_(std::move(arguments)),
       display_(display),
       terminal_(terminal),
-      speaker_(speaker) {
+      speaker_(speaker),
+      window_events_(display) {
+  event_loop_.Add(EndingSignalEvents());
+  event_loop_.Add(window_events_);
+  event_loop_.Add(terminal_);
   // The logo is read from the running program's own file, whatever has become
   // of its path since it started.
   if (::access(kOwnProgramFile, R_OK) == 0) files_.ReadThrough(program_path_, kOwnProgramFile);
@@ -41,17 +44,7 @@ TimeOfDay NativeHost::LocalTime() {
 }
 
 void NativeHost::WaitForEvent(int max_ms) {
-  if (EndRequested()) return;
-  if (display_ == nullptr || !display_->IsOpen()) {
-    terminal_.WaitForEvent(max_ms, -1);
-    return;
-  }
-  // The window's input and the terminal's (keys typed there, quit signals)
-  // end the same wait.
-  const int due_ms = display_->MsUntilInput();
-  if (due_ms == 0) return;
-  const int limit_ms = due_ms < 0 ? max_ms : max_ms < 0 ? due_ms : std::min(due_ms, max_ms);
-  terminal_.WaitForEvent(limit_ms, display_->InputFd());
+  event_loop_.Wait(max_ms);
 }
 
 void NativeHost::Pump(std::vector<InputEvent>& events) {

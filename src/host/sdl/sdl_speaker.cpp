@@ -57,7 +57,7 @@ common::SquareWave::Options WaveOptions() {
 
 struct Edge {
   std::int64_t at_ms;
-  int frequency_hz;
+  base::SpeakerTone tone;
 };
 
 std::int64_t MonotonicNowUs() {
@@ -203,8 +203,8 @@ struct SdlSpeaker::Impl {
 
   // Program's thread, control held.
   void Send(const Edge& edge) {
-    if (held && wave.AddEdge(held->at_ms, held->frequency_hz)) held.reset();
-    if (!held && wave.AddEdge(edge.at_ms, edge.frequency_hz)) return;
+    if (held && wave.AddEdge(held->at_ms, held->tone)) held.reset();
+    if (!held && wave.AddEdge(edge.at_ms, edge.tone)) return;
     // The device has stopped taking samples: rather than block, keep the
     // newest state only, to be sent once there is room.
     if (held) ++dropped_edges;
@@ -250,13 +250,13 @@ SdlSpeaker::~SdlSpeaker() {
   sdl::ReleaseSdl(SDL_INIT_AUDIO);
 }
 
-void SdlSpeaker::Tone(std::int64_t at_ms, int frequency_hz) {
+void SdlSpeaker::Tone(std::int64_t at_ms, base::SpeakerTone tone) {
   Impl& s = *impl_;
   if (!s.usable) return;
   std::lock_guard lock(s.control);
   // The edge goes in first: a device that opens plays it from its first call.
-  s.Send({at_ms, frequency_hz});
-  s.tone_on = frequency_hz != 0;
+  s.Send({at_ms, tone});
+  s.tone_on = tone.sounding();
   // The device thread sleeps until the closing time set before, finds this
   // later one and sleeps again: it is woken only to open the device.
   s.close_at_ms = at_ms + kLatencyMs + kCloseAfterSilenceMs;

@@ -20,7 +20,7 @@ class SdlSpeaker : public Speaker {
   SdlSpeaker(const SdlSpeaker&) = delete;
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
 
-  void Tone(std::int64_t at_ms, int frequency_hz) override;
+  void Tone(std::int64_t at_ms, base::SpeakerTone tone) override;
 
   // Whether an audio device opened at the start.
   bool HasDevice() const;
