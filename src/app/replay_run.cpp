@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/game_loop.hpp"
+#include "host/posix/checked_reader.hpp"
 #include "host/posix/recording_file.hpp"
 #include "host/replay/recording_host.hpp"
 #include "host/replay/replay_host.hpp"
@@ -80,13 +81,13 @@ int TakeReplayOptions(std::vector<std::string>& arguments, ReplayCommand& comman
       Complain("a replay takes the game's options from its recording, not " + Quote(rest[0]));
       return kExitUsage;
     }
-    std::string text, error;
-    if (!host::ReadWholeFile(command.replay_path, host::replay::kMostRecordingBytes, &text,
-                             &error)) {
-      Complain("cannot read the recording " + Quote(command.replay_path) + ": " + error);
+    const host::CheckedFile file =
+        host::ReadCheckedFile(command.replay_path, host::replay::kMostRecordingBytes);
+    if (!file.ok()) {
+      Complain("cannot read the recording " + Quote(command.replay_path) + ": " + file.Reason());
       return kExitRecordingRefused;
     }
-    host::replay::ParseResult parsed = host::replay::ParseRecording(text);
+    host::replay::ParseResult parsed = host::replay::ParseRecording(file.bytes);
     if (!parsed.recording) {
       Complain("the recording " + Quote(command.replay_path) + " is refused: " + parsed.error);
       return kExitRecordingRefused;

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "app/replay_run.hpp"
 #include "host/posix/recording_file.hpp"
 #include "host/replay/recording.hpp"
 #include "startup/temp_dir.hpp"
@@ -116,27 +118,46 @@ TEST(RecordingFormat, RefusesADamagedRecordingWithTheLineThatIsWrong) {
   }
 }
 
-TEST(RecordingFormat, AHugeFileOrAPipeIsRefusedBeforeItIsRead) {
+// What the player sees of a refused recording: one line naming the file and
+// the line that is wrong, with no byte of the file that a terminal would obey,
+// and an exit code of its own before anything of the game starts.
+TEST(RecordingFormat, TheProgramRefusesABadRecordingWithOneClearLine) {
   testing_support::TempDir dir;
-  const std::string huge = dir.File("huge.rec");
+  dir.Write("truncated.rec", kHead + "100 key Space\n200 key Spa");
+  dir.Write("garbage.rec", kHead + "100 key Space\n\x1b[2J\x07 junk\n");
+  dir.Write("disorder.rec", kHead + "300 key A\n100 key B\n");
   {
-    const int fd = ::open(huge.c_str(), O_WRONLY | O_CREAT, 0600);
+    const int fd = ::open(dir.File("huge.rec").c_str(), O_WRONLY | O_CREAT, 0600);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, 100 << 20), 0);  // 100 MB, sparse
+    ASSERT_EQ(::ftruncate(fd, 100 << 20), 0);  // 100 MB (sparse: nothing to write)
     ::close(fd);
   }
-  std::string text, error;
-  EXPECT_FALSE(host::ReadWholeFile(huge, host::replay::kMostRecordingBytes, &text, &error));
-  EXPECT_EQ(error, "larger than 16 MB");
-  EXPECT_TRUE(text.empty());
-  // The same text given to the parser directly.
-  EXPECT_EQ(ParseRecording(std::string(100 << 20, 'x')).error,
-            "the recording is larger than 16 MB");
-
-  const std::string pipe = dir.File("pipe.rec");
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  EXPECT_FALSE(host::ReadWholeFile(pipe, host::replay::kMostRecordingBytes, &text, &error));
-  EXPECT_EQ(error, "not a regular file");
+  ASSERT_EQ(::mkfifo(dir.File("pipe.rec").c_str(), 0600), 0);  // would block a plain open
+  struct Case {
+    const char* file;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"truncated.rec", "truncated.rec\" is refused: line 5: the last line is cut short"},
+      {"garbage.rec", "garbage.rec\" is refused: line 5: the time \"\\x1B[2J\\x07\""},
+      {"disorder.rec", "disorder.rec\" is refused: line 5: out of order: 100 comes after 300"},
+      {"huge.rec", "huge.rec\": "},
+      {"pipe.rec", "pipe.rec\": "},
+      {"missing.rec", "missing.rec\": "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::string> arguments = {"--replay", dir.File(c.file)};
+    app::ReplayCommand command;
+    testing::internal::CaptureStderr();
+    const int code = app::TakeReplayOptions(arguments, command);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, app::kExitRecordingRefused);
+    EXPECT_FALSE(command.recording);
+    EXPECT_NE(said.find(c.message), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    for (const char ch : said) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch <= 0x7E)) << said;
+  }
 }
 
 TEST(RecordingFormat, TheRecordingIsNotWrittenThroughASymbolicLink) {

@@ -45,46 +45,6 @@ void RecordingWriter::Write(std::string_view line) {
   if (!failed_ && !WriteAll(fd_, line)) failed_ = true;
 }
 
-bool ReadWholeFile(const std::string& path, std::uint64_t most_bytes, std::string* text,
-                   std::string* error) {
-  // Not blocking on a pipe or a device that never answers: only a regular file is read.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    *error = Reason();
-    return false;
-  }
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0;
-  if (!ok) {
-    *error = Reason();
-  } else if (!S_ISREG(st.st_mode)) {
-    *error = "not a regular file";
-    ok = false;
-  } else if (static_cast<std::uint64_t>(st.st_size) > most_bytes) {
-    *error = "larger than " + std::to_string(most_bytes >> 20) + " MB";
-    ok = false;
-  }
-  text->clear();
-  char buffer[65536];
-  while (ok) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *error = Reason();
-      ok = false;
-    } else if (n == 0) {
-      break;
-    } else if (text->size() + static_cast<std::size_t>(n) > most_bytes) {
-      *error = "larger than " + std::to_string(most_bytes >> 20) + " MB";  // it grew meanwhile
-      ok = false;
-    } else {
-      text->append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-  ::close(fd);
-  return ok;
-}
-
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* error) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) {

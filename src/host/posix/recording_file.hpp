@@ -1,7 +1,7 @@
 #pragma once
 // The files of recordings and of their export: a recording written line by
-// line as the program runs, read back whole with a limit on its size, and the
-// files an export writes into its folder.
+// line as the program runs (it is read back through the checked reader), and
+// the files an export writes into its folder.
 
 #include <cstdint>
 #include <memory>
@@ -25,11 +25,6 @@ class RecordingWriter {
   int fd_;
   bool failed_ = false;
 };
-
-// The whole of the regular file `path` when it is at most `most_bytes` long;
-// false with the reason otherwise (nothing of a larger file is read).
-bool ReadWholeFile(const std::string& path, std::uint64_t most_bytes, std::string* text,
-                   std::string* error);
 
 // Writes `bytes` as `path`, replacing what is there (not through a symbolic link).
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* error);

@@ -50,8 +50,8 @@ class RecordingHost : public Host {
   bool LineOutputSeen() override { return header_.line_output_seen; }
   void WriteLineOutput(std::string_view bytes) override { inner_.WriteLineOutput(bytes); }
   void WriteErrorOutput(std::string_view text) override { inner_.WriteErrorOutput(text); }
-  void Tone(std::int64_t at_ms, int frequency_hz) override {
-    inner_.Tone(origin_ms_ + at_ms, frequency_hz);
+  void Tone(std::int64_t at_ms, base::SpeakerTone tone) override {
+    inner_.Tone(origin_ms_ + at_ms, tone);
   }
   std::string ProgramPath() override { return inner_.ProgramPath(); }
   const std::vector<std::string>& Arguments() override { return inner_.Arguments(); }

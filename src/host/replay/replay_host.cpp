@@ -319,8 +319,8 @@ bool ReplayHost::Present(const ScreenView& screen) {
   return inner_.Present(screen);
 }
 
-void ReplayHost::Tone(std::int64_t at_ms, int frequency_hz) {
-  if (options_.tones) inner_.Tone(origin_ms_ + at_ms, frequency_hz);
+void ReplayHost::Tone(std::int64_t at_ms, base::SpeakerTone tone) {
+  if (options_.tones) inner_.Tone(origin_ms_ + at_ms, tone);
 }
 
 void ReplayHost::ExitCodeIs(int exit_code) {

@@ -46,7 +46,7 @@ class ReplayHost : public Host {
   bool LineOutputSeen() override { return recording_.header.line_output_seen; }
   void WriteLineOutput(std::string_view bytes) override { inner_.WriteLineOutput(bytes); }
   void WriteErrorOutput(std::string_view text) override { inner_.WriteErrorOutput(text); }
-  void Tone(std::int64_t at_ms, int frequency_hz) override;
+  void Tone(std::int64_t at_ms, base::SpeakerTone tone) override;
   std::string ProgramPath() override { return inner_.ProgramPath(); }
   const std::vector<std::string>& Arguments() override { return recording_.header.arguments; }
   Files& files() override;
