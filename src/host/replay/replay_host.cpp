@@ -189,15 +189,7 @@ void ReplayHost::RealWaitUntil(std::int64_t ms) {
   // window or interrupts is heard at once.
   while (inner_.NowMs() < deadline) {
     inner_.WaitForEvent(static_cast<int>(std::min<std::int64_t>(deadline - inner_.NowMs(), 1000)));
-    scratch_.clear();
-    inner_.Pump(scratch_);
-    for (const InputEvent& event : scratch_) {
-      if (event.kind == InputEvent::Kind::kQuit) {
-        stopped_by_player_ = true;
-        Stop();
-        return;
-      }
-    }
+    if (PlayerEnded()) return;
   }
   inner_.SleepUntil(deadline);
 }
@@ -243,7 +235,7 @@ TimeOfDay ReplayHost::LocalTime() {
   return recording_.header.start_time;
 }
 
-void ReplayHost::Pump(std::vector<InputEvent>& events) {
+bool ReplayHost::PlayerEnded() {
   scratch_.clear();
   inner_.Pump(scratch_);
   for (const InputEvent& event : scratch_) {
@@ -252,6 +244,11 @@ void ReplayHost::Pump(std::vector<InputEvent>& events) {
       Stop();
     }
   }
+  return stopped_by_player_;
+}
+
+void ReplayHost::Pump(std::vector<InputEvent>& events) {
+  PlayerEnded();
   while (!stopping_) {
     const Fact* fact = NextTimed();
     if (fact == nullptr) {

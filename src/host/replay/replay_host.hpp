@@ -75,6 +75,8 @@ class ReplayHost : public Host {
   // After a wait that took the program to `settled_ms`: a recorded clock jump there.
   void Settle(std::int64_t settled_ms);
   void RealWaitUntil(std::int64_t ms);
+  // Takes the other host's input: whether the player asked to end.
+  bool PlayerEnded();
   void Fail(std::string why);
   void Stop();
   const Fact* NextTimed() const;
