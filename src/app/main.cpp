@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   host::SdlDisplay display;
   host::NativeHost host(ProgramFilePath(argv[0]), std::move(arguments), &display, terminal,
                         speaker);
-  const int code = app::RunCommanded(host, replay);
+  const int code = host.ExitCodeAfter(app::RunCommanded(host, replay));
   // The terminal is back; closing the window and the audio device is all that is left.
   host::NoteOrderlyEnd(code);
   return code;
