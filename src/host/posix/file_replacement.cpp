@@ -230,8 +230,10 @@ int FileReplacement::BeginBeside(const std::string& target, const struct stat* o
     if (old_file != nullptr) {
       // The owner first: a change of owner may clear the set-id bits.
       if (old_file->st_uid != ::geteuid() || old_file->st_gid != ::getegid()) {
-        if (::fchown(fd, old_file->st_uid, old_file->st_gid) != 0)
-          (void)::fchown(fd, static_cast<uid_t>(-1), old_file->st_gid);
+        if (::fchown(fd, old_file->st_uid, old_file->st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), old_file->st_gid) != 0) {
+          // Neither kept: the new file belongs to the runner, as any new file would.
+        }
       }
       (void)::fchmod(fd, old_file->st_mode & 07777);
     }
