@@ -186,6 +186,17 @@ test('/d through the address writes palom.dat, and a reload reads it back', asyn
   check(title.found, 'the title screen after the reload: ' + title.why);
 });
 
+// What the model shows in its first 8 s with `bytes` as palom.dat beside the program.
+function modelWithFile(bytes) {
+  const dir = h.tempDir();
+  const program = path.join(dir, 'palominka.wasm');
+  fs.copyFileSync(programFile, program);
+  fs.writeFileSync(path.join(dir, 'palom.dat'), bytes);
+  const model = h.expect(nativeDir, program, 8000, [], []);
+  fs.rmSync(dir, { recursive: true });
+  return model;
+}
+
 test('the page\'s editor writes palom.dat in code page 437, and the next run reads it',
   async ({ context, url }) => {
     const text = ['Auto', '0', 'K\u00f4\u0148', '40', 'Radio', '100', 'Friteza', '500',
@@ -193,12 +204,7 @@ test('the page\'s editor writes palom.dat in code page 437, and the next run rea
     // o circumflex is the PC's 0x93; n caron is not in its character set.
     const bytes = Buffer.from(text.join('\r\n').replace('\u00f4', '\x93').replace('\u0148', '?') +
       '\r\n', 'latin1');
-    const dir = h.tempDir();
-    const program = path.join(dir, 'palominka.wasm');
-    fs.copyFileSync(programFile, program);
-    fs.writeFileSync(path.join(dir, 'palom.dat'), bytes);
-    const model = h.expect(nativeDir, program, 8000, [], []);
-    fs.rmSync(dir, { recursive: true });
+    const model = modelWithFile(bytes);
 
     const page = await h.openPage(context, url, 'u&s');
     await page.click('#edit-config');
@@ -359,12 +365,7 @@ test('the editor shows palom.dat as the game reads it, up to a Ctrl-Z, and saves
     const file = Buffer.from(lines.slice(0, 2).join('\r') + '\r\n' + lines.slice(2).join('\r\n') +
       '\r\n\x1aCisar\r\n9\r\n', 'latin1');
     const saved = Buffer.from(lines.join('\r\n') + '\r\n', 'latin1');
-    const dir = h.tempDir();
-    const program = path.join(dir, 'palominka.wasm');
-    fs.copyFileSync(programFile, program);
-    fs.writeFileSync(path.join(dir, 'palom.dat'), file);
-    const model = h.expect(nativeDir, program, 8000, [], []);
-    fs.rmSync(dir, { recursive: true });
+    const model = modelWithFile(file);
 
     const page = await h.openPage(context, url, 'u&s');
     await page.evaluate((bytes) => Module.FS.writeFile('/palominka/palom.dat', new Uint8Array(bytes)),
