@@ -192,14 +192,20 @@
     const node = context.createScriptProcessor(kAudioFrames, 0, 1);
     node.onaudioprocess = renderAudio;
     node.connect(context.destination);
-    audio = { context, node, suspended: false };
-    Module._palominka_page_audio_start();
+    audio = { context, node, suspended: false, started: false };
     state.audio = 'running';
     soundNote.hidden = true;
   }
   function renderAudio(event) {
     const out = event.outputBuffer.getChannelData(0);
     const now = performance.now();
+    // The speaker plays from the first buffer the device asks for: a device
+    // may take seconds to open (Firefox's), and tones from before then would
+    // be heard that much late.
+    if (!audio.started) {
+      audio.started = true;
+      Module._palominka_page_audio_start();
+    }
     const at = Module._palominka_page_audio(out.length, now) >> 2;
     out.set(Module.HEAPF32.subarray(at, at + out.length));
     if (state.audioCapture) state.audioCapture.push({ atMs: now, samples: Array.from(out) });
@@ -269,7 +275,10 @@
   }
   canvas.addEventListener('pointerdown', (event) => {
     unlockAudio();
-    canvas.setPointerCapture(event.pointerId);
+    // A pointer already lifted when this runs cannot be captured.
+    try {
+      canvas.setPointerCapture(event.pointerId);
+    } catch (error) {}
     sendButtons(event);
   });
   canvas.addEventListener('pointerup', sendButtons);
