@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   host::SdlDisplay display;
   host::NativeHost host(ProgramFilePath(argv[0]), std::move(arguments), &display, terminal,
                         speaker);
-  const int code = pc::RunProgram(host, {}, &palominka::ProgramMain);
+  const int code = host.ExitCodeAfter(pc::RunProgram(host, {}, &palominka::ProgramMain));
   // The terminal is back; closing the window and the audio device is all that is left.
   host::NoteOrderlyEnd(code);
   return code;

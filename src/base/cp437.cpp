@@ -79,4 +79,20 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string PrintableUtf8(std::string_view bytes) {
+  std::string out;
+  while (!bytes.empty()) {
+    const Utf8Char c = DecodeUtf8(bytes);
+    const bool control = c.code_point < 0x20 || (c.code_point >= 0x7F && c.code_point < 0xA0);
+    if (c.result == Utf8Char::Result::kChar && !control) {
+      out.append(bytes.substr(0, c.length));
+      bytes.remove_prefix(c.length);
+    } else {
+      AppendUtf8(Cp437ToUnicode(static_cast<std::uint8_t>(bytes[0])), out);
+      bytes.remove_prefix(1);
+    }
+  }
+  return out;
+}
+
 }  // namespace base

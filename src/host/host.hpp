@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/speaker_tone.hpp"
 #include "base/text_cell.hpp"
 #include "host/files.hpp"
 
@@ -196,12 +197,12 @@ class Host {
 
   // ---- speaker ----
 
-  // A speaker edge: from program time `at_ms` on, a square wave of
-  // `frequency_hz`, or silence for 0. `at_ms` never decreases from one call
+  // A speaker edge: from program time `at_ms` on, a square wave of the tone's
+  // pitch (as the PC's timer makes it), or silence. `at_ms` never decreases from one call
   // to the next; a host plays each edge a fixed latency after its program
   // time, so that tones last exactly as long as the program made them. Never
   // blocks; a host without sound ignores it.
-  virtual void Tone(std::int64_t at_ms, int frequency_hz) = 0;
+  virtual void Tone(std::int64_t at_ms, base::SpeakerTone tone) = 0;
 
   // ---- the program ----
 

@@ -128,7 +128,7 @@ void Machine::Pump() {
 void Machine::SetTone(int frequency_hz) {
   if (frequency_hz == tone_hz_) return;
   tone_hz_ = frequency_hz;
-  host_.Tone(ProgramTimeMs(), frequency_hz);
+  host_.Tone(ProgramTimeMs(), base::SpeakerTone(frequency_hz));
 }
 
 void Machine::MarkTextFullScreen() {

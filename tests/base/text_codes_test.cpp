@@ -81,3 +81,27 @@ TEST(Utf8, WhatIsWrittenReadsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text from outside reaches a terminal without a byte that could start a
+// control sequence: printable UTF-8 stays, the rest shows as PC glyphs.
+TEST(PrintableUtf8, ControlBytesBecomeGlyphsAndPrintableTextStays) {
+  const struct {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"/home/p/Obr\xC3\xA1zky", "/home/p/Obr\xC3\xA1zky"},  // á stays
+      {"a\x1B[2Jb", "a\xE2\x86\x90[2Jb"},                    // ESC is the left arrow
+      {"\x07\r\n", "\xE2\x80\xA2\xE2\x99\xAA\xE2\x97\x99"},  // bell, CR, LF
+      {"\x7F", "\xE2\x8C\x82"},                              // DEL is the house
+      {"\xC2\x9B"
+       "2J",
+       "\xE2\x94\xAC\xC2\xA2"
+       "2J"},                         // C1 CSI as two PC glyphs
+      {"\xFF\xC3", " \xE2\x94\x9C"},  // no characters at all (255 shows as a blank)
+  };
+  for (const auto& c : cases) EXPECT_EQ(base::PrintableUtf8(c.in), c.out) << c.in;
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "host/common/screen_render.hpp"
@@ -144,6 +145,44 @@ TEST_F(ScreenshotFolderEnvironment, ReadsUserDirsFromTheConfigFolder) {
   EXPECT_EQ(host::ScreenshotFolder(), "/srv/pics/Palominka");
   setenv("XDG_PICTURES_DIR", "/tmp/p", 1);
   EXPECT_EQ(host::ScreenshotFolder(), "/tmp/p/Palominka");
+}
+
+// A user-dirs.dirs that would hang or exhaust the reader is passed over at
+// once, with a note that names it; the default folder is used.
+TEST_F(ScreenshotFolderEnvironment, AUserDirsThatIsNoSmallRegularFileIsPassedOverWithANote) {
+  TempDir home;
+  setenv("HOME", home.path().c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_PICTURES_DIR");
+  std::filesystem::create_directories(home.File(".config"));
+  const std::string user_dirs = home.File(".config/user-dirs.dirs");
+  const std::string big = "XDG_PICTURES_DIR=\"$HOME/Big\"\n";
+  const struct {
+    const char* kind;
+    std::function<void()> make;
+    const char* reason;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(user_dirs.c_str(), 0600), 0); }, "not a regular file"},
+      {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", user_dirs); },
+       "not a regular file"},
+      {"a 100 MB file",
+       [&] {
+         home.Write(".config/user-dirs.dirs", big);
+         std::filesystem::resize_file(user_dirs, 100 << 20);
+       },
+       "too large"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(user_dirs);
+    c.make();
+    std::string note;
+    EXPECT_EQ(host::ScreenshotFolder(&note), home.path() + "/Pictures/Palominka") << c.kind;
+    EXPECT_EQ(note, "ignored " + user_dirs + ": " + c.reason) << c.kind;
+  }
+  std::filesystem::remove(user_dirs);
+  std::string note;
+  host::ScreenshotFolder(&note);
+  EXPECT_EQ(note, "") << "a missing user-dirs.dirs is no fault";
 }
 
 TEST(ScreenshotFiles, NumbersFollowTheHighestAndNothingIsOverwritten) {

@@ -16,6 +16,8 @@ close_window=$4
 first_wait_frame=$5
 
 start_xvfb 1400x1100
+# These cases check the whole-number scale; the sharp default has its own test.
+export PALOMINKA_SCALE=integer
 # A folder of its own, so that no configuration file of another test is read.
 mkdir "$work/game"
 cp "$program" "$work/game/palominka"

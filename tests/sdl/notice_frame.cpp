@@ -12,6 +12,7 @@
 
 #include "host/common/letterbox.hpp"
 #include "host/common/screen_render.hpp"
+#include "host/common/sharp_scale.hpp"
 #include "platform/machine.hpp"
 #include "support/run_game.hpp"
 
@@ -39,10 +40,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<std::uint32_t> window(static_cast<std::size_t>(width) * height, 0xFF000000u);
-  const common::Rect box = common::PictureBox(width, height, common::Scaling::kWholeNumber);
-  common::ScaleNearest(picture.data(), common::kTextModeWidth, common::kTextModeHeight,
-                       {0, 0, common::kTextModeWidth, common::kTextModeHeight}, window.data(),
-                       width, {box.x, box.y, box.w, box.h});
+  const common::Rect box = common::PictureBox(width, height, common::kDefaultScaleMode);
+  common::ScaleInMode(common::kDefaultScaleMode, picture.data(), common::kTextModeWidth,
+                      common::kTextModeHeight,
+                      {0, 0, common::kTextModeWidth, common::kTextModeHeight}, window.data(), width,
+                      {box.x, box.y, box.w, box.h});
   std::FILE* out = std::fopen(argv[2], "wb");
   if (out == nullptr) return 1;
   std::fprintf(out, "P6\n%d %d\n255\n", width, height);

@@ -14,6 +14,8 @@ program=$1
 first_wait_frame=$5
 
 start_xvfb 1400x1100
+# Scale 2 pixel for pixel: the whole-number scale (the sharp default has its own test).
+export PALOMINKA_SCALE=integer
 # Its own home: no settings of the user's, the system's defaults.
 HOME="$work" jwm >"$work/jwm.log" 2>&1 &
 started+=($!)

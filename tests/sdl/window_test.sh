@@ -12,6 +12,8 @@ probe=$2
 close_window=$4
 
 start_xvfb 1400x1100
+# These cases check the whole-number scale; the sharp default has its own test.
+export PALOMINKA_SCALE=integer
 
 # start_probe [graphics]: the probe window, its event lines in $work/probe.out.
 start_probe() {
@@ -181,7 +183,7 @@ close_probe
 echo "== PALOMINKA_SCALE=stretch fills a resized window at 4:3 with black bars"
 export PALOMINKA_SCALE=stretch
 start_probe graphics
-unset PALOMINKA_SCALE
+export PALOMINKA_SCALE=integer
 xdotool windowsize "$wid" 1000 600
 settle 0.5
 window_geometry "$wid"

@@ -88,8 +88,11 @@ int main(int argc, char** argv) {
   if (mode == "keys" && argc > 2) log.open(argv[2]);
   std::vector<host::InputEvent> events;
   pc::KeyTranslator keys;
+  host::EventLoop wait;
+  wait.Add(host::EndingSignalEvents());
+  wait.Add(terminal);
   for (bool done = false; !done;) {
-    terminal.WaitForEvent(100, -1);
+    wait.Wait(100);
     events.clear();
     if (host::TakeEndRequest()) events.push_back(host::InputEvent::Quit());
     terminal.Pump(events);

@@ -1,6 +1,7 @@
 #include "host/common/letterbox.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "host/host.hpp"
 
@@ -26,8 +27,28 @@ int WholeScaleThatFits(int width, int height) {
   return std::max(1, std::min(width / kFrameWidth, height / kFrameHeight));
 }
 
-Rect PictureBox(int width, int height, Scaling scaling) {
-  if (scaling == Scaling::kStretch || width < kFrameWidth || height < kFrameHeight)
+std::optional<ScaleMode> ParseScaleMode(std::string_view name) {
+  for (const ScaleMode mode : {ScaleMode::kSharp, ScaleMode::kInteger, ScaleMode::kFill})
+    if (name == ScaleModeName(mode)) return mode;
+  return std::nullopt;
+}
+
+std::string_view ScaleModeName(ScaleMode mode) {
+  switch (mode) {
+    case ScaleMode::kSharp:
+      return "sharp";
+    case ScaleMode::kInteger:
+      return "integer";
+    case ScaleMode::kFill:
+      return "fill";
+  }
+  return "sharp";
+}
+
+Rect PictureBox(int width, int height, ScaleMode mode) {
+  if (width <= 0 || height <= 0) return {};
+  if (mode == ScaleMode::kFill) return {0, 0, width, height};
+  if (mode == ScaleMode::kSharp || width < kFrameWidth || height < kFrameHeight)
     return FitFourThree(width, height);
   const int scale = WholeScaleThatFits(width, height);
   const int w = kFrameWidth * scale;

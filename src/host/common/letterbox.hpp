@@ -1,5 +1,9 @@
 #pragma once
-// Where the 4:3 picture goes in a window of any size: pure arithmetic.
+// Where the 4:3 picture goes in a window of any size: pure arithmetic. The
+// window, the browser page and the tests all take the box from here.
+
+#include <optional>
+#include <string_view>
 
 namespace host::common {
 
@@ -17,18 +21,27 @@ Rect FitFourThree(int width, int height);
 int WholeScaleThatFits(int width, int height);
 
 // How the picture fills a window or a screen of any size.
-enum class Scaling {
-  // The largest whole-number multiple of 640 x 480 that fits, centred, so that
-  // every pixel of the game is the same square of screen pixels; an output
-  // smaller than 640 x 480 gets the largest 4:3 rectangle instead.
-  kWholeNumber,
-  // The largest 4:3 rectangle (FitFourThree).
-  kStretch,
+enum class ScaleMode {
+  // The largest 4:3 box that fits. Every frame pixel is a block of whole or
+  // whole-plus-one device pixels with only the blocks' edges blended
+  // (ScaleSharp).
+  kSharp,
+  // The largest whole-number multiple of 640 x 480 that fits, centred: every
+  // frame pixel is the same square of device pixels. An output smaller than
+  // 640 x 480 gets the largest 4:3 box instead.
+  kInteger,
+  // The whole output, whatever its shape, drawn as sharp mode draws its box.
+  kFill,
 };
+inline constexpr ScaleMode kDefaultScaleMode = ScaleMode::kSharp;
 
-// Where the picture goes in an output of `width` x `height` pixels. Text mode
-// fills the same rectangle as graphics, as a VGA monitor showed its 400 lines
-// over the height of 480.
-Rect PictureBox(int width, int height, Scaling scaling);
+// "sharp", "integer", "fill"; nothing for any other text.
+std::optional<ScaleMode> ParseScaleMode(std::string_view name);
+std::string_view ScaleModeName(ScaleMode mode);
+
+// Where the picture goes in an output of `width` x `height` device pixels.
+// Text mode fills the same box as graphics, as a VGA monitor showed its 400
+// lines over the height of 480.
+Rect PictureBox(int width, int height, ScaleMode mode);
 
 }  // namespace host::common

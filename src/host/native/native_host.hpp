@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/native/native_parts.hpp"
+#include "host/posix/event_loop.hpp"
 #include "host/posix/posix_files.hpp"
 
 namespace host {
@@ -29,7 +30,7 @@ class NativeHost : public Host {
   bool LineOutputSeen() override;
   void WriteLineOutput(std::string_view cp437_bytes) override { terminal_.WriteLines(cp437_bytes); }
   void WriteErrorOutput(std::string_view text) override { terminal_.WriteError(text); }
-  void Tone(std::int64_t at_ms, int frequency_hz) override { speaker_.Tone(at_ms, frequency_hz); }
+  void Tone(std::int64_t at_ms, base::SpeakerTone tone) override { speaker_.Tone(at_ms, tone); }
   std::string ProgramPath() override { return program_path_; }
   const std::vector<std::string>& Arguments() override { return arguments_; }
   Files& files() override { return files_; }
@@ -37,7 +38,30 @@ class NativeHost : public Host {
   void ExitCodeIs(int exit_code) override { exit_code_ = exit_code; }
   void Finish(const ScreenView& last_text_screen, bool text_screen_used) override;
 
+  // The exit code for a run whose program ended with `program_code`: a
+  // failure when standard output could not be written.
+  int ExitCodeAfter(int program_code) const {
+    return output_failed_ && program_code == 0 ? 1 : program_code;
+  }
+
+  // The one wait of this host: the ending signals, the terminal and the
+  // window are its parts; others (a controller) may be added.
+  EventLoop& event_loop() { return event_loop_; }
+
  private:
+  // The window's input as a part of the wait, while the window is open.
+  class WindowEvents : public EventSource {
+   public:
+    explicit WindowEvents(Display* display) : display_(display) {}
+    int WaitFd() override { return Open() ? display_->InputFd() : -1; }
+    int MsUntilDue() override { return Open() ? display_->MsUntilInput() : -1; }
+    void Readable() override {}  // the pump takes the input and quiets the descriptor
+
+   private:
+    bool Open() { return display_ != nullptr && display_->IsOpen(); }
+    Display* display_;
+  };
+
   bool WindowAvailable() { return display_ != nullptr && display_->Available(); }
   void HintIfNoDisplayServer();
 
@@ -47,8 +71,11 @@ class NativeHost : public Host {
   Terminal& terminal_;
   Speaker& speaker_;
   PosixFiles files_;
+  WindowEvents window_events_;
+  EventLoop event_loop_;
   int exit_code_ = 0;
   bool hinted_ = false;
+  bool output_failed_ = false;
 };
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/host.hpp"
+#include "host/posix/event_loop.hpp"
 
 namespace host {
 
@@ -31,8 +32,9 @@ class Display {
   virtual bool HasMouse() = 0;
 };
 
-// The terminal the program was started from.
-class Terminal {
+// The terminal the program was started from; as a part of the host's event
+// wait, its input (and a screen still settling) ends the wait.
+class Terminal : public EventSource {
  public:
   virtual ~Terminal() = default;
   // Whether someone may be reading it: standard input or output is a terminal.
@@ -44,9 +46,6 @@ class Terminal {
   // Full-screen text drawn in the terminal (when there is no window).
   virtual bool Show(const ScreenView& text_screen) = 0;
   virtual void Pump(std::vector<InputEvent>& events) = 0;
-  // Blocks until input or a signal may be there, `also_fd` (when not -1) is
-  // readable, or `max_ms` have passed (-1: no limit).
-  virtual void WaitForEvent(int max_ms, int also_fd) = 0;
   virtual bool HasMouse() = 0;
   // Restores the terminal and leaves the last text screen in it as lines.
   virtual void Finish(const ScreenView& last_text_screen, bool text_screen_used) = 0;
@@ -56,12 +55,12 @@ class Terminal {
 class Speaker {
  public:
   virtual ~Speaker() = default;
-  virtual void Tone(std::int64_t at_ms, int frequency_hz) = 0;
+  virtual void Tone(std::int64_t at_ms, base::SpeakerTone tone) = 0;
 };
 
 class SilentSpeaker : public Speaker {
  public:
-  void Tone(std::int64_t, int) override {}
+  void Tone(std::int64_t, base::SpeakerTone) override {}
 };
 
 }  // namespace host

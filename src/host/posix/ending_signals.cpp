@@ -170,6 +170,17 @@ void WakeWaits() {
   errno = saved_errno;
 }
 
+EventSource& EndingSignalEvents() {
+  class Events : public EventSource {
+   public:
+    int WaitFd() override { return wake_pipe[0]; }
+    int MsUntilDue() override { return end_requested != 0 ? 0 : -1; }
+    void Readable() override { DrainWakes(); }
+  };
+  static Events events;
+  return events;
+}
+
 void SetEmergencyRestore(void (*restore)()) {
   emergency_restore.store(restore);
 }

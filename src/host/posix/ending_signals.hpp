@@ -17,6 +17,8 @@
 
 #include <cstdint>
 
+#include "host/posix/event_loop.hpp"
+
 namespace host {
 
 // The time the program has to end its own way after an ending signal, and
@@ -47,6 +49,10 @@ int WakeFd();
 void DrainWakes();
 // Async-signal-safe: ends the waits that include WakeFd (a resize, say).
 void WakeWaits();
+
+// The ending signals as a part of the host's event wait: due while a request
+// is pending, its descriptor WakeFd (drained when it turns readable).
+EventSource& EndingSignalEvents();
 
 // An async-signal-safe way to put the terminal back; run before the process is
 // ended for a signal. nullptr: nothing to put back.

@@ -1,5 +1,7 @@
 #include "host/posix/file_replacement.hpp"
 
+#include "host/posix/checked_reader.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,31 +10,15 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <utility>
 
 namespace host {
 namespace {
 
-// Where `path` leads: the file a symlink points to, or `path` itself when it
-// is no symlink or one that points nowhere (the link is then replaced).
-int ResolveTarget(const std::string& path, std::string* target) {
-  struct stat link {};
-  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
-    *target = path;
-    return 0;
-  }
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) {
-    if (errno != ENOENT) return errno;
-    *target = path;
-    return 0;
-  }
-  *target = resolved;
-  std::free(resolved);
-  return 0;
-}
+// A file rewritten in place is first held whole in memory, so that it can be
+// put back; one far beyond any text the program reads is left alone.
+constexpr std::size_t kMaxInPlaceBytes = 16 << 20;
 
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -43,6 +29,56 @@ std::string DirectoryOf(const std::string& path) {
 std::string FileNameOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The directory a link lies in, for stat ("." for a bare name).
+std::string ContainingDirectory(const std::string& path) {
+  const std::string directory = DirectoryOf(path);
+  return directory.empty() ? "." : directory;
+}
+
+// Whether the kernel's protected-symlinks rule lets a program follow `link`,
+// which lies in `directory`: a link in a sticky, world-writable folder (/tmp,
+// a shared game folder) is followed only by its owner, or when it belongs to
+// the folder's owner. Anyone else following it could be made to write
+// wherever the link's maker wants.
+bool MayFollow(const struct stat& link, const struct stat& directory) {
+  const bool shared = (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
+  return !shared || link.st_uid == ::geteuid() || link.st_uid == directory.st_uid;
+}
+
+// Where `path` leads: the file at the end of its chain of symlinks, each link
+// followed only where the kernel would follow it (else EACCES with
+// `*link_refused`), or `path` itself when it is no symlink or its chain ends
+// nowhere (the link itself is then replaced).
+int ResolveTarget(const std::string& path, std::string* target, bool* link_refused) {
+  constexpr int kMostLinks = 40;  // the kernel's own limit
+  std::string current = path;
+  for (int hops = 0; hops <= kMostLinks; ++hops) {
+    struct stat link {};
+    if (::lstat(current.c_str(), &link) != 0) {
+      if (errno != ENOENT) return errno;
+      *target = path;
+      return 0;
+    }
+    if (!S_ISLNK(link.st_mode)) {
+      *target = current;
+      return 0;
+    }
+    struct stat directory {};
+    if (::stat(ContainingDirectory(current).c_str(), &directory) != 0) return errno;
+    if (!MayFollow(link, directory)) {
+      *link_refused = true;
+      return EACCES;
+    }
+    std::string points_to(static_cast<std::size_t>(PATH_MAX), '\0');
+    const ssize_t length = ::readlink(current.c_str(), points_to.data(), points_to.size());
+    if (length < 0) return errno;
+    if (static_cast<std::size_t>(length) >= points_to.size()) return ENAMETOOLONG;
+    points_to.resize(static_cast<std::size_t>(length));
+    current = points_to.front() == '/' ? points_to : DirectoryOf(current) + points_to;
+  }
+  return ELOOP;
 }
 
 // A name that no other run and no earlier attempt of this one uses.
@@ -91,6 +127,7 @@ FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
     in_place_ = std::exchange(other.in_place_, false);
     old_contents_ = std::move(other.old_contents_);
     written_ = std::exchange(other.written_, 0);
+    link_refused_ = std::exchange(other.link_refused_, false);
   }
   return *this;
 }
@@ -101,7 +138,8 @@ FileReplacement::~FileReplacement() {
 
 int FileReplacement::Begin(const std::string& path) {
   Abandon();
-  if (const int error = ResolveTarget(path, &target_); error != 0) return error;
+  link_refused_ = false;
+  if (const int error = ResolveTarget(path, &target_, &link_refused_); error != 0) return error;
   struct stat old_file {};
   if (::stat(target_.c_str(), &old_file) != 0) {
     if (errno != ENOENT) return errno;
@@ -149,18 +187,11 @@ int FileReplacement::BeginInPlace(const std::string& target) {
     return EACCES;
   }
   (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::string old;
-  char block[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      return error;
-    }
-    if (n == 0) break;
-    old.append(block, static_cast<std::size_t>(n));
+  CheckedFile old = ReadCheckedDescriptor(fd, kMaxInPlaceBytes);
+  if (!old.ok()) {
+    ::close(fd);
+    if (old.failure == ReadFailure::kTooLarge) return EFBIG;
+    return old.failure == ReadFailure::kNoMemory ? ENOMEM : old.error_number;
   }
   if (::lseek(fd, 0, SEEK_SET) != 0) {
     const int error = errno;
@@ -169,7 +200,7 @@ int FileReplacement::BeginInPlace(const std::string& target) {
   }
   fd_ = fd;
   in_place_ = true;
-  old_contents_ = std::move(old);
+  old_contents_ = std::move(old.bytes);
   return 0;
 }
 

@@ -7,6 +7,9 @@
 //   is never opened), with the old file's permission bits and, where the
 //   player may give it, its owner;
 // - a symlink is followed: the file it points to is replaced, the link stays;
+//   a link is followed only where the kernel's protected-symlinks rule would
+//   follow it (not one another user planted in a sticky, world-writable
+//   folder), whether or not that rule is switched on;
 // - the new file is renamed over the old one only once it is complete and on
 //   the disk;
 // - where the player may write the file but not its directory, the file is
@@ -39,6 +42,9 @@ class FileReplacement {
   int Commit();
   // Leaves the old file as it was.
   void Abandon();
+  // Whether the last Begin was refused because a link on the way is one the
+  // kernel would not follow.
+  bool link_refused() const { return link_refused_; }
 
  private:
   int BeginBeside(const std::string& target, const struct stat* old_file);
@@ -51,6 +57,7 @@ class FileReplacement {
   bool in_place_ = false;
   std::string old_contents_;  // in place: what to write back on failure
   std::size_t written_ = 0;
+  bool link_refused_ = false;
 };
 
 }  // namespace host

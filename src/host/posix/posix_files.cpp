@@ -1,5 +1,7 @@
 #include "host/posix/posix_files.hpp"
 
+#include "host/posix/checked_reader.hpp"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,20 +63,12 @@ FileError PosixFiles::Open(const std::string& path, Mode mode, int* handle) {
   if (mode == Mode::kCreate) {
     file.replacement = std::make_unique<FileReplacement>();
     if (const int error = file.replacement->Begin(path); error != 0)
-      return FileErrorFromErrno(error, true);
-  } else {
-    // Without blocking: opening a pipe or a device may wait for ever, and
-    // only a regular file is read.
-    file.fd = ::open(ReadPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file.fd < 0) return FileErrorFromErrno(errno, false);
-    struct stat st {};
-    const bool known = ::fstat(file.fd, &st) == 0;
-    if (!known || !S_ISREG(st.st_mode)) {
-      ::close(file.fd);
-      // DOS opens no directories as files; anything else is no file at all.
-      return known && S_ISDIR(st.st_mode) ? FileError::kAccessDenied : FileError::kNotFound;
-    }
-    (void)::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
+      return file.replacement->link_refused() ? FileError::kLinkRefused
+                                              : FileErrorFromErrno(error, true);
+  } else if (const int error = OpenRegularFile(ReadPath(path), &file.fd); error != 0) {
+    // DOS opens no directories as files; a pipe or a device is no file at all.
+    if (error == EISDIR) return FileError::kAccessDenied;
+    return error == ENODEV ? FileError::kNotFound : FileErrorFromErrno(error, false);
   }
   *handle = next_handle_++;
   descriptors_[*handle] = std::move(file);

@@ -11,8 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <utility>
+
+#include "host/posix/checked_reader.hpp"
 
 namespace host {
 namespace {
@@ -60,11 +61,16 @@ std::string HomeFolder() {
   return "/";
 }
 
-std::string ReadSmallFile(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// user-dirs.dirs is a few lines; anything near this is not one.
+constexpr std::size_t kMaxUserDirsBytes = 64 * 1024;
+
+// The text of user-dirs.dirs, or none; a file that is there but cannot be
+// read (a FIFO, a link to a device, a huge file) is passed over with a note.
+std::string ReadUserDirs(const std::string& path, std::string* note) {
+  CheckedFile file = ReadCheckedFile(path, kMaxUserDirsBytes);
+  if (!file.ok() && !file.missing() && note != nullptr)
+    *note = "ignored " + path + ": " + file.Reason();
+  return std::move(file.bytes);
 }
 
 // mkdir -p; true when `folder` is a directory afterwards.
@@ -136,12 +142,12 @@ std::string PicturesFolder(const char* pictures_env, std::string_view user_dirs,
   return (home == "/" ? "" : home) + "/Pictures";
 }
 
-std::string ScreenshotFolder() {
+std::string ScreenshotFolder(std::string* note) {
   const std::string home = HomeFolder();
   const char* config_home = std::getenv("XDG_CONFIG_HOME");
   const std::string config = IsAbsolute(config_home) ? config_home : home + "/.config";
   std::string folder = PicturesFolder(std::getenv("XDG_PICTURES_DIR"),
-                                      ReadSmallFile(config + "/user-dirs.dirs"), home);
+                                      ReadUserDirs(config + "/user-dirs.dirs", note), home);
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return (folder == "/" ? "" : folder) + "/Palominka";
 }

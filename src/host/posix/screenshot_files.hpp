@@ -16,8 +16,9 @@ std::string PicturesFolder(const char* pictures_env, std::string_view user_dirs,
 
 // "Palominka" in the pictures folder of this user, from the environment,
 // $XDG_CONFIG_HOME/user-dirs.dirs (default ~/.config/user-dirs.dirs) and the
-// home directory.
-std::string ScreenshotFolder();
+// home directory. A user-dirs.dirs that is there but is no regular file of a
+// sane size is passed over (the default folder is used) and `*note` says so.
+std::string ScreenshotFolder(std::string* note = nullptr);
 
 struct SavedScreenshot {
   bool saved = false;

@@ -151,8 +151,8 @@ bool SimHost::Present(const host::ScreenView&) {
   return true;
 }
 
-void SimHost::Tone(std::int64_t at_ms, int frequency_hz) {
-  tones_.push_back({at_ms, frequency_hz});
+void SimHost::Tone(std::int64_t at_ms, base::SpeakerTone tone) {
+  tones_.push_back({at_ms, tone.frequency_hz()});
 }
 
 }  // namespace sim

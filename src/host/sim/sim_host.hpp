@@ -87,7 +87,7 @@ class SimHost : public host::Host {
   bool LineOutputSeen() override { return options_.line_output_seen; }
   void WriteLineOutput(std::string_view cp437_bytes) override { line_output_ += cp437_bytes; }
   void WriteErrorOutput(std::string_view text) override { error_output_ += text; }
-  void Tone(std::int64_t at_ms, int frequency_hz) override;
+  void Tone(std::int64_t at_ms, base::SpeakerTone tone) override;
   std::string ProgramPath() override { return options_.program_path; }
   const std::vector<std::string>& Arguments() override { return options_.arguments; }
   host::Files& files() override { return *files_; }

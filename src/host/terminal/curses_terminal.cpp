@@ -1,13 +1,12 @@
 #include "host/terminal/curses_terminal.hpp"
 
-// ncurses and termios stay in this file and in terminfo_probe.cpp.
+// ncurses stays in this file and in terminfo_probe.cpp, termios in raw_input.cpp.
 #define NCURSES_NOMACROS
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,8 +24,10 @@
 
 #include "base/cp437.hpp"
 #include "host/posix/ending_signals.hpp"
+#include "host/posix/standard_output.hpp"
 #include "host/terminal/key_decoder.hpp"
 #include "host/terminal/key_reader.hpp"
+#include "host/terminal/raw_input.hpp"
 #include "host/terminal/screen_lines.hpp"
 #include "host/terminal/terminal_colours.hpp"
 #include "host/terminal/terminfo_probe.hpp"
@@ -49,10 +50,7 @@ volatile std::sig_atomic_t resized = 0;
 // What putting the terminal back needs, prepared beforehand so that a signal
 // handler can do it with write() and tcsetattr() alone.
 struct Emergency {
-  volatile std::sig_atomic_t have_termios = 0;
   volatile std::sig_atomic_t screen_taken = 0;
-  termios original{};
-  int in_fd = STDIN_FILENO;
   int out_fd = STDOUT_FILENO;
   std::array<char, 512> leave{};  // leaves the full screen: attributes, mouse, palette, cursor
   std::size_t leave_length = 0;
@@ -75,7 +73,7 @@ void EmergencyRestore() {
     emergency.screen_taken = 0;
     WriteAll(emergency.out_fd, emergency.leave.data(), emergency.leave_length);
   }
-  if (emergency.have_termios) ::tcsetattr(emergency.in_fd, TCSANOW, &emergency.original);
+  RawInput::RestoreFromSignal();
 }
 
 void OnResize(int) {
@@ -148,10 +146,9 @@ extern "C" void __ubsan_on_report() {
 // ---- The terminal's state ----
 
 struct CursesTerminal::State {
-  int in_fd = STDIN_FILENO;
   int out_fd = STDOUT_FILENO;
-  termios original{};
-  bool have_termios = false;
+  // Keys are read raw from the start (the PC buffers them).
+  RawInput raw_input{STDIN_FILENO};
   std::string term_name;  // the terminfo type drawn with; empty: $TERM
   TerminfoFacts facts;
   ColourPlan colours;
@@ -339,7 +336,7 @@ void CursesTerminal::State::Restore() {
     screen = nullptr;
     emergency.screen_taken = 0;
   }
-  if (have_termios) ::tcsetattr(in_fd, TCSADRAIN, &original);
+  raw_input.Restore();
   std::fflush(stdout);
 }
 
@@ -378,7 +375,6 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
 
   // Ending signals are quit requests (ending_signals.hpp); this terminal
   // gives the way to put it back should one have to end the program at once.
-  CatchEndingSignals();
   SetEmergencyRestore(EmergencyRestore);
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
@@ -391,23 +387,6 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
   fatal.sa_sigaction = OnFatalSignal;
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
     ::sigaction(kFatalSignals[i], &fatal, &previous_fatal_actions[i]);
-
-  // Keys are read as they are typed, unechoed, from the start (the PC buffers
-  // them); Ctrl+C, Ctrl+Z and Ctrl+S are keys too. Output stays as it was, so
-  // that line output ends its lines as the shell's does.
-  if (::tcgetattr(s.in_fd, &s.original) == 0) {
-    s.have_termios = true;
-    emergency.original = s.original;
-    emergency.in_fd = s.in_fd;
-    emergency.out_fd = s.out_fd;
-    emergency.have_termios = 1;
-    termios raw = s.original;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
-    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    ::tcsetattr(s.in_fd, TCSANOW, &raw);
-  }
 
   static bool backstops_installed = false;
   if (!backstops_installed) {
@@ -426,7 +405,6 @@ CursesTerminal::~CursesTerminal() {
   State& s = *state_;
   s.Restore();
   active_state = nullptr;
-  emergency.have_termios = 0;
   SetEmergencyRestore(nullptr);
   ::sigaction(SIGWINCH, &s.previous_resize_action, nullptr);
   for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
@@ -438,8 +416,7 @@ void CursesTerminal::WriteLines(std::string_view cp437_bytes) {
   // taken, text reaches the terminal through Show alone.
   if (state_->Started()) return;
   const std::string text = LineOutputAsUtf8(cp437_bytes);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  WriteStandardOutput(text);
 }
 
 void CursesTerminal::WriteError(std::string_view text) {
@@ -470,9 +447,17 @@ void CursesTerminal::Pump(std::vector<InputEvent>& events) {
   s.keys.Read(events);
 }
 
-void CursesTerminal::WaitForEvent(int max_ms, int also_fd) {
-  if (EndRequested() || resized) return;
-  state_->keys.Wait(max_ms, also_fd);
+int CursesTerminal::WaitFd() {
+  return state_->keys.WaitFd();
+}
+
+int CursesTerminal::MsUntilDue() {
+  // A resize is drawn by the pump that follows.
+  return resized ? 0 : state_->keys.MsUntilDue();
+}
+
+void CursesTerminal::Readable() {
+  state_->keys.Readable();
 }
 
 bool CursesTerminal::HasMouse() {
@@ -486,8 +471,7 @@ void CursesTerminal::Finish(const ScreenView& last_text_screen, bool text_screen
   s.Restore();
   if (text_screen_used) {
     const std::string lines = TextScreenAsLines(last_text_screen, s.colours.lines);
-    std::fwrite(lines.data(), 1, lines.size(), stdout);
-    std::fflush(stdout);
+    WriteStandardOutput(lines);
   }
   if (!s.deferred_errors.empty()) {
     std::fwrite(s.deferred_errors.data(), 1, s.deferred_errors.size(), stderr);

@@ -32,7 +32,9 @@ class CursesTerminal : public Terminal {
   void WriteError(std::string_view text) override;
   bool Show(const ScreenView& text_screen) override;
   void Pump(std::vector<InputEvent>& events) override;
-  void WaitForEvent(int max_ms, int also_fd) override;
+  int WaitFd() override;
+  int MsUntilDue() override;
+  void Readable() override;
   bool HasMouse() override;
   void Finish(const ScreenView& last_text_screen, bool text_screen_used) override;
 

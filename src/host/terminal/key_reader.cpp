@@ -4,11 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdint>
 
-#include "host/posix/ending_signals.hpp"
 #include "host/posix/posix_clock.hpp"
 #include "host/terminal/key_decoder.hpp"
 
@@ -43,21 +41,12 @@ void TerminalKeyReader::Read(std::vector<InputEvent>& events) {
   buttons_ = decoded.buttons;
 }
 
-void TerminalKeyReader::Wait(int max_ms, int also_fd) {
-  int timeout_ms = max_ms;
-  if (!pending_.empty()) {
-    // An escape sequence may still be coming: its bytes are decoded when it
-    // is complete or the escape delay has passed.
-    const auto left = kEscapeDelayMs - (MonotonicNowMs() - last_byte_ms_);
-    timeout_ms = static_cast<int>(
-        std::clamp<std::int64_t>(left, 0, max_ms < 0 ? std::int64_t{INT32_MAX} : max_ms));
-  }
-  // A descriptor below 0 is left out of the poll.
-  std::array<pollfd, 3> fds{
-      {{WakeFd(), POLLIN, 0}, {also_fd, POLLIN, 0}, {closed_ ? -1 : fd_, POLLIN, 0}}};
-  if (::poll(fds.data(), fds.size(), timeout_ms) <= 0) return;
-  if ((fds[0].revents & POLLIN) != 0) DrainWakes();
-  if (fds[2].revents != 0) ready_ = true;
+int TerminalKeyReader::MsUntilDue() const {
+  if (pending_.empty()) return -1;
+  // An escape sequence may still be coming: its bytes are decoded when it is
+  // complete or the escape delay has passed.
+  const auto left = kEscapeDelayMs - (MonotonicNowMs() - last_byte_ms_);
+  return static_cast<int>(std::clamp<std::int64_t>(left, 0, kEscapeDelayMs));
 }
 
 }  // namespace host

@@ -20,10 +20,12 @@ class TerminalKeyReader {
   // millisecond while it polls for a key: the descriptor is asked once a
   // millisecond, or at once after a wait saw input.
   void Read(std::vector<InputEvent>& events);
-  // Blocks until input, a wake (ending_signals.hpp), `also_fd` (when not -1)
-  // readable or `max_ms` (-1: no limit); never past the escape delay while
-  // bytes of a key are held back.
-  void Wait(int max_ms, int also_fd);
+  // For the host's event wait (event_loop.hpp): the input descriptor until
+  // the terminal has gone, and the end of the escape delay while bytes of a
+  // key are held back.
+  int WaitFd() const { return closed_ ? -1 : fd_; }
+  int MsUntilDue() const;
+  void Readable() { ready_ = true; }
 
  private:
   int fd_;

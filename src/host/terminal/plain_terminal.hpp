@@ -9,12 +9,11 @@
 // put back as it was on every way out. Told to show screens, each text screen
 // the program stays on is printed as plain lines once it has settled.
 
-#include <termios.h>
-
 #include <memory>
 
 #include "host/native/native_parts.hpp"
 #include "host/terminal/key_reader.hpp"
+#include "host/terminal/raw_input.hpp"
 #include "host/terminal/settled_screen.hpp"
 #include "host/terminal/terminal_colours.hpp"
 
@@ -35,19 +34,20 @@ class PlainTerminal : public Terminal {
   void WriteError(std::string_view text) override;
   bool Show(const ScreenView& text_screen) override;
   void Pump(std::vector<InputEvent>& events) override;
-  void WaitForEvent(int max_ms, int also_fd) override;
+  int WaitFd() override;
+  int MsUntilDue() override;
+  void Readable() override;
   bool HasMouse() override { return false; }
   void Finish(const ScreenView& last_text_screen, bool text_screen_used) override;
 
  private:
   void PrintSettled();
-  void RestoreInput();
 
   ColourDepth line_colours_;
   bool show_screens_;
   SettledScreen settled_;
+  RawInput raw_input_;
   std::unique_ptr<TerminalKeyReader> raw_keys_;  // standard input is a terminal
-  termios original_{};
   bool stdin_open_ = true;
   bool input_ready_ = false;
   std::int64_t last_read_ms_ = -1;

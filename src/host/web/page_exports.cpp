@@ -1,4 +1,4 @@
-// The functions the page calls (page/page.js): input from the browser's events,
+// The functions the page calls (page/*.js): input from the browser's events,
 // the frames of the canvas and the samples of the audio callback. None of them
 // waits, so they may be called while the program is paused in a wait.
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the page (page/page.js, through page/library_palominka.js) does for the
+// What the page (page/*.js, through page/library_palominka.js) does for the
 // program. The two waits are the only calls that give the page control while
 // the program runs: the program's stack is put aside (Asyncify) and taken up
 // again when the wait ends.

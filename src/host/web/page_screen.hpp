@@ -4,11 +4,11 @@
 // page asks for a frame. The graphics frame is 640 x 480, text mode 640 x 400
 // (the page shows both at 4:3).
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "host/common/screen_render.hpp"
+#include "host/common/screen_snapshot.hpp"
 #include "host/common/text_screen_renderer.hpp"
 #include "host/host.hpp"
 
@@ -32,18 +32,8 @@ class PageScreen {
   std::int64_t NextRedrawMs(std::int64_t now_ms) const;
 
  private:
-  ScreenView View() const;
-
-  bool shown_ = false;
+  common::ScreenSnapshot snapshot_;
   bool unseen_ = false;  // a picture shown but not drawn yet
-  ScreenView::Mode mode_ = ScreenView::Mode::kText;
-  std::vector<std::uint8_t> pixels_;
-  std::array<Rgb, 16> palette_{};
-  std::array<TextCell, kTextColumns * kTextRows> cells_{};
-  int cursor_column_ = 0;
-  int cursor_row_ = 0;
-  bool cursor_visible_ = false;
-  bool blinks_ = false;
   std::int64_t drawn_at_ms_ = 0;
   bool drawn_text_ = false;  // rgba_ holds a text screen of text_renderer_
   common::TextScreenRenderer text_renderer_;

@@ -1,5 +1,5 @@
 // The program's calls into the page (src/host/web/page_imports.hpp). The page
-// object, Module.palominka, is made by page.js before the program loads.
+// object, Module.palominka, is made by page/boot.js before the program loads.
 // The two waits put the program's stack aside (Asyncify) until the page
 // wakes it.
 
