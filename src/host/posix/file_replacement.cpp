@@ -166,8 +166,10 @@ int FileReplacement::BeginBeside(const std::string& target, const struct stat* o
     if (old_file != nullptr) {
       // The owner first: a change of owner may clear the set-id bits.
       if (old_file->st_uid != ::geteuid() || old_file->st_gid != ::getegid()) {
-        if (::fchown(fd, old_file->st_uid, old_file->st_gid) != 0)
-          (void)::fchown(fd, static_cast<uid_t>(-1), old_file->st_gid);
+        if (::fchown(fd, old_file->st_uid, old_file->st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), old_file->st_gid) != 0) {
+          // Neither kept: the new file belongs to the runner, as any new file would.
+        }
       }
       (void)::fchmod(fd, old_file->st_mode & 07777);
     }
@@ -236,8 +238,9 @@ void FileReplacement::Abandon() {
   if (in_place_) {
     // The old contents go back; nothing more can be done if that fails too.
     if (::lseek(fd_, 0, SEEK_SET) == 0 &&
-        WriteAll(fd_, old_contents_.data(), old_contents_.size()) == 0)
-      (void)::ftruncate(fd_, static_cast<off_t>(old_contents_.size()));
+        WriteAll(fd_, old_contents_.data(), old_contents_.size()) == 0 &&
+        ::ftruncate(fd_, static_cast<off_t>(old_contents_.size())) != 0) {
+    }
     (void)SyncAndClose(fd_);
   } else {
     ::close(fd_);
