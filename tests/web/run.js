@@ -362,13 +362,24 @@ async function waitForTextScreen(page, screens, font16, what) {
   check(false, what + ': ' + last.why);
 }
 
-const readStored = (page) => page.evaluate(() => {
-  try {
-    return Array.from(Module.FS.readFile('/palominka/palom.dat'));
-  } catch {
-    return null;
-  }
-});
+// palom.dat in the page's file system, or null. (As a latin1 string: a long
+// array of numbers is slow to hand over.)
+const readStored = async (page) => {
+  const text = await page.evaluate(() => {
+    let bytes;
+    try {
+      bytes = Module.FS.readFile('/palominka/palom.dat');
+    } catch {
+      return null;
+    }
+    let out = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      out += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    return out;
+  });
+  return text === null ? null : Buffer.from(text, 'latin1');
+};
 
 test('the editor shows palom.dat as the game reads it, up to a Ctrl-Z, and saves it as the game writes',
   async ({ context, url }) => {
@@ -389,7 +400,7 @@ test('the editor shows palom.dat as the game reads it, up to a Ctrl-Z, and saves
     check(shown === want, 'the editor shows ' + JSON.stringify(shown));
     await page.click('#config-save');
     await page.waitForFunction(() => palominkaPage.synced, null, { timeout: 10000 });
-    const stored = Buffer.from(await readStored(page));
+    const stored = await readStored(page);
     check(stored.equals(saved), 'saved as ' + JSON.stringify(stored.toString('latin1')));
     // What the game reads of the saved file is what it read of the first.
     await page.goto(url);
@@ -462,9 +473,13 @@ test('a 50 MB paste into the editor is kept to what the game reads and saved at 
   const length = await page.evaluate(() => {
     const area = document.getElementById('config-text');
     area.focus();
+    const text = ('Kral\n500\n' + 'x'.repeat(91) + '\n').repeat(500000);
     const clipboard = new DataTransfer();
-    clipboard.setData('text/plain', ('Kral\n500\n' + 'x'.repeat(91) + '\n').repeat(500000));
-    area.dispatchEvent(new ClipboardEvent('paste', { clipboardData: clipboard, bubbles: true, cancelable: true }));
+    clipboard.setData('text/plain', text);
+    const paste = new ClipboardEvent('paste', { clipboardData: clipboard, bubbles: true, cancelable: true });
+    area.dispatchEvent(paste);
+    // An engine whose made-up paste carries no text: what its paste inserts.
+    if (area.value.length === 0) document.execCommand('insertText', false, text);
     return area.value.length;
   });
   check(length <= 1 << 20, `the editor holds ${length} characters`);
@@ -473,7 +488,7 @@ test('a 50 MB paste into the editor is kept to what the game reads and saved at 
   const stored = await readStored(page);
   check(stored !== null && stored.length <= 1 << 20 && stored.length > (1 << 20) - 200,
     `saved ${stored && stored.length} bytes`);
-  check(Buffer.from(stored.slice(0, 11)).toString('latin1') === 'Kral\r\n500\r\n', 'the saved file starts wrong');
+  check(stored.subarray(0, 11).toString('latin1') === 'Kral\r\n500\r\n', 'the saved file starts wrong');
   console.log(`      paste and save took ${Date.now() - started} ms`);
   // The page is still there for the game.
   await page.keyboard.press('Escape');
@@ -503,7 +518,7 @@ test('a reload while palom.dat is being saved asks first, and keeps the old or t
     check(await asked === 'beforeunload', 'the page did not ask before leaving');
     await page.waitForFunction(() => window.palominkaPage && palominkaPage.phase === 'running', null,
       { timeout: 10000 });
-    const stored = Buffer.from(await readStored(page)).toString('latin1');
+    const stored = (await readStored(page)).toString('latin1');
     check(stored === 'Stary\r\n1\r\n' || stored === 'Novy\r\n2\r\n'.repeat(50000),
       'palom.dat after the reload: ' + JSON.stringify(stored.slice(0, 40)));
   });
