@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -126,6 +127,43 @@ TEST(Replay, ShowsAndSoundsWhatTheRecordedRunDid) {
     EXPECT_TRUE(SameFrames(replayed.result.frames, run.frames));
     EXPECT_EQ(replayed.result.tones, run.tones);
   }
+}
+
+// The export's sound is the speaker's: each edge of the run starts or ends the
+// wave on the sample of its program time (48 a millisecond).
+TEST(Replay, TheExportedSoundHasTheSpeakersEdgesOnTheirSamples) {
+  const RecordedRun run = RecordOnSim(AGame(), false);
+  const std::int64_t end_ms = run.tones.back().at_ms + 50;
+  const std::vector<std::int16_t> samples = host::replay::SpeakerSamples(run.tones, end_ms);
+  ASSERT_EQ(samples.size(), static_cast<std::size_t>(end_ms * 48));
+  int previous_hz = 0;
+  std::int64_t silent_since_ms = -1;  // when the speaker last went silent
+  int checked = 0;
+  for (std::size_t i = 0; i < run.tones.size(); ++i) {
+    const sim::ToneEdge& edge = run.tones[i];
+    const auto at = static_cast<std::size_t>(edge.at_ms * 48);
+    SCOPED_TRACE(std::to_string(edge.at_ms) + " ms, " + std::to_string(edge.frequency_hz) + " Hz");
+    if (previous_hz == 0 && edge.frequency_hz != 0 && silent_since_ms < edge.at_ms) {
+      EXPECT_EQ(samples[at - 1], 0);
+      EXPECT_NE(samples[at], 0);
+      ++checked;
+    }
+    if (edge.frequency_hz == 0 && previous_hz != 0) {
+      const std::size_t next = i + 1 < run.tones.size()
+                                   ? static_cast<std::size_t>(run.tones[i + 1].at_ms * 48)
+                                   : samples.size();
+      EXPECT_NE(samples[at - 1], 0);
+      for (std::size_t k = at + 1; k < next; ++k) ASSERT_EQ(samples[k], 0) << k;
+      ++checked;
+    }
+    if (edge.frequency_hz == 0 && previous_hz != 0) silent_since_ms = edge.at_ms;
+    previous_hz = edge.frequency_hz;
+  }
+  EXPECT_GT(checked, 10);
+  const std::string wav = host::replay::SpeakerWav(run.tones, end_ms);
+  ASSERT_EQ(wav.size(), 44 + samples.size() * 2);
+  EXPECT_EQ(wav.compare(0, 4, "RIFF"), 0);
+  EXPECT_EQ(std::memcmp(wav.data() + 44, samples.data(), samples.size() * 2), 0);
 }
 
 TEST(Replay, ServesTheRecordedPalomDatWhereverItIsReplayed) {

@@ -1,5 +1,6 @@
 #include "host/replay/export_host.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "host/common/square_wave.hpp"
@@ -54,8 +55,15 @@ bool ExportHost::Present(const ScreenView& screen) {
   if (same > 1) frame.file += "-" + std::to_string(same);
   frame.file += ".png";
   frame.digest = Fnv1a(picture.data(), picture.size() * sizeof picture[0]);
-  if (write_ && !write_(frame.file, png::EncodeArgb(kFrameWidth, height, picture.data())))
-    write_failed_ = true;
+  if (write_) {
+    // Graphics straight from the palette indexes: the same picture, encoded
+    // without looking for its colours.
+    const std::string png =
+        text ? png::EncodeArgb(kFrameWidth, height, picture.data())
+             : png::EncodeIndexed(kFrameWidth, height, screen.pixels,
+                                  std::vector<Rgb>(screen.palette.begin(), screen.palette.end()));
+    if (!write_(frame.file, png)) write_failed_ = true;
+  }
   frames_.push_back(frame);
   last_ = std::move(picture);
   last_text_ = text;
@@ -72,29 +80,46 @@ std::string ExportHost::IndexText() const {
   return text;
 }
 
-std::vector<std::int16_t> SpeakerSamples(const std::vector<sim::ToneEdge>& edges,
-                                         std::int64_t end_ms) {
+namespace {
+
+// Renders the speaker a millisecond at a time, with the clock exactly where
+// the samples are (an edge at t ms lands on sample 48 t), handing each
+// millisecond's samples to `take`.
+template <typename Take>
+void RenderSpeaker(const std::vector<sim::ToneEdge>& edges, std::int64_t end_ms, Take take) {
   common::SquareWave::Options options;
   options.latency_ms = 0;
   common::SquareWave wave(options);
-  std::vector<std::int16_t> samples(static_cast<std::size_t>(end_ms) * common::kFramesPerMs);
+  std::int16_t block[common::kFramesPerMs];
   std::size_t next_edge = 0;
-  // A millisecond at a time, with the clock exactly where the samples are:
-  // edge at t ms lands on sample 48 t.
   for (std::int64_t ms = 0; ms < end_ms; ++ms) {
     while (next_edge < edges.size() && edges[next_edge].at_ms <= ms) {
       wave.AddEdge(edges[next_edge].at_ms, edges[next_edge].frequency_hz);
       ++next_edge;
     }
-    wave.Render(samples.data() + ms * common::kFramesPerMs, common::kFramesPerMs, ms * 1000);
+    wave.Render(block, common::kFramesPerMs, ms * 1000);
+    take(block);
   }
+}
+
+}  // namespace
+
+std::vector<std::int16_t> SpeakerSamples(const std::vector<sim::ToneEdge>& edges,
+                                         std::int64_t end_ms) {
+  std::vector<std::int16_t> samples;
+  samples.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, end_ms)) *
+                  common::kFramesPerMs);
+  RenderSpeaker(edges, end_ms, [&samples](const std::int16_t* block) {
+    samples.insert(samples.end(), block, block + common::kFramesPerMs);
+  });
   return samples;
 }
 
 std::string SpeakerWav(const std::vector<sim::ToneEdge>& edges, std::int64_t end_ms) {
-  const std::vector<std::int16_t> samples = SpeakerSamples(edges, end_ms);
-  const auto data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
+  const auto data_bytes =
+      static_cast<std::uint32_t>(std::max<std::int64_t>(0, end_ms) * common::kFramesPerMs * 2);
   std::string wav = "RIFF";
+  wav.reserve(44 + data_bytes);
   PutLe(wav, 36 + data_bytes, 4);
   wav += "WAVEfmt ";
   PutLe(wav, 16, 4);
@@ -106,7 +131,10 @@ std::string SpeakerWav(const std::vector<sim::ToneEdge>& edges, std::int64_t end
   PutLe(wav, 16, 2);
   wav += "data";
   PutLe(wav, data_bytes, 4);
-  for (const std::int16_t s : samples) PutLe(wav, static_cast<std::uint16_t>(s), 2);
+  RenderSpeaker(edges, end_ms, [&wav](const std::int16_t* block) {
+    for (int i = 0; i < common::kFramesPerMs; ++i)
+      PutLe(wav, static_cast<std::uint16_t>(block[i]), 2);
+  });
   return wav;
 }
 
