@@ -35,6 +35,19 @@ const std::string kDefaultFile =
 const std::string kBesideProgram =
     "A\r\n0\r\nB\r\n1\r\nC\r\n2\r\nD\r\n3\r\nE\r\n4\r\nF\r\n5\r\nG\r\n6\r\nPOK=3\r\n";
 
+// The attempts that a start reads from whichever palom.dat it finds.
+int AttemptsReadAtStartWith(sim::SimOptions options) {
+  RunOnMachine(
+      [] {
+        palominka::ZeroFillGlobals();
+        palominka::FindProgramDir();
+        palominka::LoadConfig();
+        pc::ExitProgram(0);
+      },
+      std::move(options));
+  return gameState.attemptsLeft;
+}
+
 // A program directory and a home of the player's, side by side.
 struct Install {
   TempDir root;
@@ -56,18 +69,7 @@ struct Install {
     options.arguments = std::move(arguments);
     return options;
   }
-  // The attempts that a start reads from whichever palom.dat it finds.
-  int AttemptsReadAtStart() {
-    RunOnMachine(
-        [] {
-          palominka::ZeroFillGlobals();
-          palominka::FindProgramDir();
-          palominka::LoadConfig();
-          pc::ExitProgram(0);
-        },
-        Options({}));
-    return gameState.attemptsLeft;
-  }
+  int AttemptsReadAtStart() { return AttemptsReadAtStartWith(Options({})); }
 };
 
 std::string Read(const std::string& path) {
@@ -159,17 +161,7 @@ struct SystemInstall {
     options.arguments = std::move(arguments);
     return options;
   }
-  int AttemptsReadAtStart() {
-    RunOnMachine(
-        [] {
-          palominka::ZeroFillGlobals();
-          palominka::FindProgramDir();
-          palominka::LoadConfig();
-          pc::ExitProgram(0);
-        },
-        Options({}));
-    return gameState.attemptsLeft;
-  }
+  int AttemptsReadAtStart() { return AttemptsReadAtStartWith(Options({})); }
 };
 
 // A ladder whose POK= line says which file was read: POK=n gives n + 1.
