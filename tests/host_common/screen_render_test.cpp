@@ -18,6 +18,11 @@ using host::Rgb;
 using host::ScreenView;
 using host::TextCell;
 using namespace host::common;
+using base::BlinkPhase;
+using base::BlinkPhaseAt;
+using base::kCursorFirstRow;
+using base::kCursorLastRow;
+using base::NextBlinkChangeMs;
 
 constexpr std::uint32_t kBlack = 0xFF000000, kBlue = 0xFF0000AA, kYellow = 0xFFFFFF55,
                         kLightGrey = 0xFFAAAAAA, kWhite = 0xFFFFFFFF, kBrown = 0xFFAA5500;

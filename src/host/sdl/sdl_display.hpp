@@ -120,15 +120,12 @@ class SdlDisplay : public Display {
   sdl::ScreenshotTitle screenshot_title_;
   // The latest picture handed over.
   Picture current_;
-  // The picture as 32-bit pixels (640 x 480, or 640 x 400 in text mode), and
-  // the graphics the window shows now.
+  // The graphics frame as 32-bit pixels, converted where it changed.
   std::vector<std::uint32_t> pixels_ =
-      std::vector<std::uint32_t>(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
-  std::vector<std::uint32_t> shown_ =
       std::vector<std::uint32_t>(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
   common::TextScreenRenderer text_renderer_;
   std::uint64_t presented_number_ = 0;
-  common::BlinkPhase presented_phase_;
+  base::BlinkPhase presented_phase_;
   bool redraw_ = false;  // the window needs drawing again (exposed, resized)
   std::int64_t last_present_us_ = 0;
   std::int64_t refresh_period_us_ = 1000000 / 60;

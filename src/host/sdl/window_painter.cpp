@@ -71,7 +71,7 @@ bool WindowPainter::Draw(const std::uint32_t* picture, int height, common::Regio
                          bool whole) {
   if (window_ == nullptr) return false;
   if (!(use_surface_ ? DrawOnSurface(picture, height, change, whole)
-                     : DrawWithRenderer(picture, height)))
+                     : DrawWithRenderer(picture, height, change, whole)))
     return false;
   shown_height_ = height;
   return true;
@@ -102,10 +102,18 @@ bool WindowPainter::DrawOnSurface(const std::uint32_t* picture, int height, comm
   return drawn.empty() || SDL_UpdateWindowSurfaceRects(window_, &rect, 1) == 0;
 }
 
-// Uploads the picture and lets the renderer scale it.
-bool WindowPainter::DrawWithRenderer(const std::uint32_t* picture, int height) {
+// Uploads what changed and lets the renderer scale the picture.
+bool WindowPainter::DrawWithRenderer(const std::uint32_t* picture, int height,
+                                     common::Region change, bool whole) {
   SDL_Texture* texture = height == kFrameHeight ? graphics_texture_ : text_texture_;
-  if (SDL_UpdateTexture(texture, nullptr, picture, kFrameWidth * 4) != 0) return false;
+  if (whole || height != shown_height_) change = common::Region{0, 0, kFrameWidth, height};
+  change = base::Clip(change, kFrameWidth, height);
+  const SDL_Rect rect{change.x, change.y, change.w, change.h};
+  if (!change.empty() &&
+      SDL_UpdateTexture(texture, &rect,
+                        picture + static_cast<std::ptrdiff_t>(change.y) * kFrameWidth + change.x,
+                        kFrameWidth * 4) != 0)
+    return false;
   int width = 0, output_height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &output_height);
   const common::Rect box = common::PictureBox(width, output_height, scaling_);

@@ -37,7 +37,8 @@ class WindowPainter {
 
  private:
   bool DrawOnSurface(const std::uint32_t* picture, int height, common::Region change, bool whole);
-  bool DrawWithRenderer(const std::uint32_t* picture, int height);
+  bool DrawWithRenderer(const std::uint32_t* picture, int height, common::Region change,
+                        bool whole);
 
   const common::ScaleMode scaling_;
   SDL_Window* window_ = nullptr;
