@@ -320,7 +320,8 @@ void SdlDisplay::Render() {
   presented_number_ = current_.number;
   redraw_ = false;
   if (present_hook_)
-    present_hook_({current_.number, current_.shown_us, now, presented, refresh_period_us_});
+    present_hook_({current_.number, current_.shown_us, now, presented, refresh_period_us_, change,
+                   painter_.sent(), painter_.sent_whole()});
 }
 
 }  // namespace host

@@ -49,16 +49,21 @@ class SdlDisplay : public Display {
   // SDL always has a pointer when it has a window.
   bool HasMouse() override { return Available(); }
 
-  // One present, for measuring: the number of the picture (counting Show
-  // calls from 1), when Show handed it over, when the window's thread began
-  // drawing it and when the present returned (steady clock, microseconds),
-  // and the refresh period presents are paced by.
+  // One present, for measuring and for tests: the number of the picture
+  // (counting Show calls from 1), when Show handed it over, when the window's
+  // thread began drawing it and when the present returned (steady clock,
+  // microseconds), the refresh period presents are paced by; the part of the
+  // picture drawn (frame pixels) and what was sent to the window (window
+  // pixels), which is the whole window after an expose or a resize.
   struct PresentTiming {
     std::uint64_t picture = 0;
     std::int64_t shown_us = 0;
     std::int64_t started_us = 0;
     std::int64_t presented_us = 0;
     std::int64_t refresh_period_us = 0;
+    common::Region change;
+    common::Region sent;
+    bool whole = false;
   };
   // Called on the window's thread after every present; set before the first
   // Available. Only a benchmark sets one.

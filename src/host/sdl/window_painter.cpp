@@ -86,6 +86,8 @@ bool WindowPainter::DrawOnSurface(const std::uint32_t* picture, int height, comm
   const common::Region box{fit.x, fit.y, fit.w, fit.h};
   whole = whole || height != shown_height_ || box != shown_box_;
   if (whole) change = common::Region{0, 0, kFrameWidth, height};
+  sent_ = {};
+  sent_whole_ = false;
   if (change.empty()) return true;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -97,6 +99,8 @@ bool WindowPainter::DrawOnSurface(const std::uint32_t* picture, int height, comm
                                                         pixels, surface->pitch / 4, box);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   shown_box_ = box;
+  sent_whole_ = whole;
+  sent_ = whole ? common::Region{0, 0, surface->w, surface->h} : drawn;
   if (whole) return SDL_UpdateWindowSurface(window_) == 0;
   const SDL_Rect rect{drawn.x, drawn.y, drawn.w, drawn.h};
   return drawn.empty() || SDL_UpdateWindowSurfaceRects(window_, &rect, 1) == 0;
@@ -122,6 +126,8 @@ bool WindowPainter::DrawWithRenderer(const std::uint32_t* picture, int height,
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture, nullptr, &target);
   SDL_RenderPresent(renderer_);
+  sent_whole_ = true;  // a renderer presents the whole window
+  sent_ = {0, 0, width, output_height};
   return true;
 }
 
