@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/game_loop.hpp"
+#include "app/replay_run.hpp"
 #include "host/native/native_host.hpp"
 #include "host/posix/ending_signals.hpp"
 #include "host/sdl/sdl_display.hpp"
@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
   // that ends processes ends this one cleanly.
   host::CatchEndingSignals();
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  app::ReplayCommand replay;
+  if (const int code = app::TakeReplayOptions(arguments, replay); code >= 0) return code;
+  if (!replay.export_dir.empty()) return app::ExportToFolder(replay, ProgramFilePath(argv[0]));
   // Full-screen in the terminal when standard input and output are one, plain lines otherwise.
   const std::unique_ptr<host::Terminal> opened_terminal = host::OpenTerminal();
   host::Terminal& terminal = *opened_terminal;
@@ -45,7 +48,7 @@ int main(int argc, char** argv) {
   host::SdlDisplay display;
   host::NativeHost host(ProgramFilePath(argv[0]), std::move(arguments), &display, terminal,
                         speaker);
-  const int code = pc::RunProgram(host, {}, &palominka::ProgramMain);
+  const int code = host.ExitCodeAfter(app::RunCommanded(host, replay));
   // The terminal is back; closing the window and the audio device is all that is left.
   host::NoteOrderlyEnd(code);
   return code;

@@ -3,7 +3,8 @@
 # graphics start fails cleanly, the failure message and its key wait happen in
 # the terminal, and one English line on standard error says why. Without a
 # sound device the speaker is silent, and nothing of the audio libraries
-# reaches standard error. --help, -h and --version answer in a pipe.
+# reaches standard error. --help, -h and --version answer in a pipe, and a
+# standard output that cannot be written fails the run.
 #
 #   no_display_test.sh PALOMINKA WINDOW_PROBE SOUND_NOTES CLOSE_WINDOW
 
@@ -66,6 +67,16 @@ grep -qxF " /h   - tento help" "$work/dos-help" || fail "/h printed: $(cat "$wor
 for option in --help -h; do
   pipe "$option"
   cmp -s "$work/stdout" "$work/dos-help" || fail "$option printed: $(cat "$work/stdout")"
+done
+
+echo "== a standard output that takes nothing (full disk) is an error, told and in the exit code"
+for option in --version /h; do
+  (cd "$work/game" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 ./palominka "$option") \
+    </dev/null >/dev/full 2>"$work/stderr"
+  code=$?
+  [ "$code" != 0 ] || fail "$option into /dev/full ended with 0"
+  grep -qxF "palominka: cannot write to standard output: No space left on device" "$work/stderr" ||
+    fail "$option into /dev/full: standard error: $(cat "$work/stderr")"
 done
 
 echo "PASS"

@@ -11,20 +11,26 @@ const { chromium } = require('playwright-core');
 
 const repo = path.resolve(__dirname, '../..');
 
-// Serves `webDir` on a free port of 127.0.0.1; resolves to { url, stop }.
+// The folder of a web build that the page is served from.
+function siteOf(webDir) {
+  return path.join(webDir, 'site');
+}
+
+// Serves the site of `webDir` on a free port of 127.0.0.1; resolves to { url, stop }.
 function serve(webDir) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(repo, 'scripts/serve-web.py'), webDir, '0'], {
+    const script = path.join(repo, 'scripts/serve-web.py');
+    const server = spawn('python3', [script, siteOf(webDir), '0'], {
       stdio: ['ignore', 'pipe', 'inherit'],
     });
     const timer = setTimeout(() => reject(new Error('the page server did not start')), 10000);
     let output = '';
     server.stdout.on('data', (chunk) => {
       output += chunk;
-      const match = output.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
+      const match = output.match(/^Open (http:\/\/127\.0\.0\.1:\d+\/)$/m);
       if (match) {
         clearTimeout(timer);
-        resolve({ url: match[0], stop: () => server.kill() });
+        resolve({ url: match[1], stop: () => server.kill() });
       }
     });
     server.on('exit', (code) => reject(new Error('the page server ended with ' + code)));
@@ -171,6 +177,6 @@ function tempDir() {
 }
 
 module.exports = {
-  serve, launch, openPage, readCanvas, hashFrame, expect, textMismatches, findTextScreen,
+  siteOf, serve, launch, openPage, readCanvas, hashFrame, expect, textMismatches, findTextScreen,
   tempDir, repo,
 };

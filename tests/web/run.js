@@ -15,7 +15,7 @@ if (!nativeDir || !webDir) {
   console.error('usage: node run.js NATIVE_BUILD_DIR WEB_BUILD_DIR [TEST_NAME...]');
   process.exit(2);
 }
-const programFile = path.join(webDir, 'palominka.wasm');
+const programFile = path.join(h.siteOf(webDir), 'palominka.wasm');
 
 class Failure extends Error {}
 function check(condition, message) {
@@ -305,6 +305,29 @@ test('the speaker: 600 Hz 30 ms then 200 Hz 40 ms, a pass of delay + 70 ms, keys
     const afterF4 = ticks.filter((t) => t.start > frameOf(atF4) + 400 * 48);
     check(afterF4.length === 0, `${afterF4.length} ticks after F4 turned sound off`);
   });
+
+test('the site holds only what the page loads; the build tree is not served', async ({ context, url }) => {
+  const loaded = new Set();
+  context.on('request', (request) => {
+    const at = new URL(request.url());
+    if (at.origin === new URL(url).origin) loaded.add(at.pathname === '/' ? '/index.html' : at.pathname);
+  });
+  const page = await h.openPage(context, url, '');
+  await page.waitForLoadState('load');
+  const site = h.siteOf(webDir);
+  const files = fs.readdirSync(site, { recursive: true })
+    .filter((name) => fs.statSync(path.join(site, name)).isFile())
+    .map((name) => '/' + name.split(path.sep).join('/'));
+  const unused = files.filter((name) => !loaded.has(name));
+  check(unused.length === 0, 'the site holds files the page never loads: ' + unused.join(', '));
+  // Beside the site in the build folder: the cache with absolute paths, the
+  // build rules, the sources behind them.
+  for (const name of ['CMakeCache.txt', 'build.ninja', 'include/palominka_base-PUBLIC/base/cp437.hpp']) {
+    check(fs.existsSync(path.join(webDir, name)), `the build folder has no ${name} to try`);
+    const response = await page.request.get(url + name);
+    check(response.status() === 404, `${name} answers ${response.status()}, not 404`);
+  }
+});
 
 async function main() {
   const server = await h.serve(webDir);

@@ -38,6 +38,12 @@ class NativeHost : public Host {
   void ExitCodeIs(int exit_code) override { exit_code_ = exit_code; }
   void Finish(const ScreenView& last_text_screen, bool text_screen_used) override;
 
+  // The exit code for a run whose program ended with `program_code`: a
+  // failure when standard output could not be written.
+  int ExitCodeAfter(int program_code) const {
+    return output_failed_ && program_code == 0 ? 1 : program_code;
+  }
+
   // The one wait of this host: the ending signals, the terminal and the
   // window are its parts; others (a controller) may be added.
   EventLoop& event_loop() { return event_loop_; }
@@ -69,6 +75,7 @@ class NativeHost : public Host {
   EventLoop event_loop_;
   int exit_code_ = 0;
   bool hinted_ = false;
+  bool output_failed_ = false;
 };
 
 }  // namespace host

@@ -13,8 +13,11 @@
 // - the new file is renamed over the old one only once it is complete and on
 //   the disk;
 // - where the player may write the file but not its directory, the file is
-//   rewritten in place, as DOS did, and its old contents are written back on
-//   any failure.
+//   rewritten in place, as DOS did: the new text in one write, ended by the
+//   DOS end-of-file mark, then the cut, so that a reader of text sees the old
+//   or the new file at every step; the old contents go back on any failure;
+// - a new file that a killed run left beside the target is removed by the
+//   next replacement.
 // Results are errno values, 0 on success.
 
 #include <sys/stat.h>
@@ -56,7 +59,8 @@ class FileReplacement {
   std::string temporary_;  // the new file until it is renamed; empty in place
   bool in_place_ = false;
   std::string old_contents_;  // in place: what to write back on failure
-  std::size_t written_ = 0;
+  std::string new_contents_;  // in place: what Commit writes, in one go
+  bool overwritten_ = false;  // in place: the file no longer holds the old text
   bool link_refused_ = false;
 };
 

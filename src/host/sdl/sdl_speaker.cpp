@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -114,9 +115,15 @@ struct SdlSpeaker::Impl {
   std::optional<Edge> held;  // the newest edge that found the ring full
   int dropped_edges = 0;
 
-  // --- the device thread's (and the constructor's and destructor's) ---
+  // Nothing of the audio stack is touched before the first sound: a run
+  // that makes none (--version, /h, /d) never loads or connects to it.
+  bool started = false;     // the device thread was started
+  bool start_done = false;  // it has tried to open the device the first time
+  bool usable = false;      // and that opened it
+
+  // --- the device thread's (and the destructor's) ---
   SDL_AudioDeviceID device = 0;
-  bool usable = false;  // a device opened at the start
+  bool sdl_acquired = false;
   std::thread device_thread;
 
   static void Callback(void* user, Uint8* stream, int bytes) {
@@ -162,7 +169,18 @@ struct SdlSpeaker::Impl {
   // closed, and closes it once the speaker has been silent for a while. It
   // sleeps in between; only an edge for a closed device wakes it.
   void RunDevice() {
+    SilenceAlsaErrors();
+    sdl_acquired = sdl::AcquireSdl(SDL_INIT_AUDIO);
+    const bool opened_first = sdl_acquired && Open();
     std::unique_lock lock(control);
+    start_done = true;
+    usable = opened_first;
+    control_changed.notify_all();
+    if (!usable) return;
+    open = true;
+    open_wanted = false;
+    // Closed again after a while unless the program makes a sound.
+    close_at_ms = std::max(close_at_ms, MonotonicNowMs() + kCloseAfterSilenceMs);
     while (!stopping) {
       if (!open) {
         if (!open_wanted) {
@@ -212,28 +230,31 @@ struct SdlSpeaker::Impl {
   }
 };
 
-SdlSpeaker::SdlSpeaker() : impl_(std::make_unique<Impl>()) {
-  SilenceAlsaErrors();
-  if (!sdl::AcquireSdl(SDL_INIT_AUDIO)) return;
-  if (!impl_->Open()) {
-    sdl::ReleaseSdl(SDL_INIT_AUDIO);
-    return;
-  }
-  impl_->usable = true;
-  impl_->open = true;
-  // Closed again after a while unless the program makes a sound.
-  impl_->close_at_ms = MonotonicNowMs() + kCloseAfterSilenceMs;
-  impl_->device_thread = std::thread(&Impl::RunDevice, impl_.get());
+SdlSpeaker::SdlSpeaker() : impl_(std::make_unique<Impl>()) {}
+
+void SdlSpeaker::StartLocked() {
+  Impl& s = *impl_;
+  if (s.started) return;
+  s.started = true;
+  s.device_thread = std::thread(&Impl::RunDevice, impl_.get());
+}
+
+bool SdlSpeaker::Start() {
+  std::unique_lock lock(impl_->control);
+  StartLocked();
+  impl_->control_changed.wait(lock, [this] { return impl_->start_done; });
+  return impl_->usable;
 }
 
 SdlSpeaker::~SdlSpeaker() {
-  if (!impl_->usable) return;
+  if (!impl_->started) return;
   // Let the last edges play out (they lie up to one latency ahead), also on a
   // device that is still being opened for them.
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
   while (std::chrono::steady_clock::now() < give_up) {
     {
       std::lock_guard lock(impl_->control);
+      if (impl_->start_done && !impl_->usable) break;  // no device came
       const bool to_play = impl_->open_wanted || impl_->sounding || impl_->wave.EdgesWaiting();
       if (!impl_->open && !impl_->open_wanted) break;
       if (!to_play) break;
@@ -247,13 +268,15 @@ SdlSpeaker::~SdlSpeaker() {
   }
   impl_->device_thread.join();
   if (impl_->device != 0) impl_->Close();
-  sdl::ReleaseSdl(SDL_INIT_AUDIO);
+  if (impl_->sdl_acquired) sdl::ReleaseSdl(SDL_INIT_AUDIO);
 }
 
 void SdlSpeaker::Tone(std::int64_t at_ms, base::SpeakerTone tone) {
   Impl& s = *impl_;
-  if (!s.usable) return;
   std::lock_guard lock(s.control);
+  if (s.start_done && !s.usable) return;  // no device: silent, with the same timing
+  if (!s.started && !tone.sounding()) return;
+  StartLocked();
   // The edge goes in first: a device that opens plays it from its first call.
   s.Send({at_ms, tone});
   s.tone_on = tone.sounding();
@@ -267,6 +290,7 @@ void SdlSpeaker::Tone(std::int64_t at_ms, base::SpeakerTone tone) {
 }
 
 bool SdlSpeaker::HasDevice() const {
+  std::lock_guard lock(impl_->control);
   return impl_->usable;
 }
 
