@@ -284,7 +284,9 @@ TEST(ScreenRender, OnlyWhatChangedIsScaledAgain) {
   after[static_cast<std::size_t>(200 * 640 + 100)] = 1;  // one pixel, and a block
   for (int y = 300; y < 310; ++y)
     for (int x = 500; x < 520; ++x) after[static_cast<std::size_t>(y * 640 + x)] = 2;
-  const Region changed{100, 200, 420, 110};
+  const Region changed = ChangedRegion(after.data(), before.data(), 640, 480);
+  EXPECT_EQ(changed, (Region{100, 200, 420, 110}));
+  EXPECT_TRUE(ChangedRegion(before.data(), before.data(), 640, 480).empty());
 
   // Scaling the changed region alone gives the same window as scaling all.
   const Region box{100, 0, 800, 600};

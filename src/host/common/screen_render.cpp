@@ -68,6 +68,25 @@ void RenderTextCursor(const ScreenView& text, std::uint32_t* out, int pitch) {
 
 namespace host::common {
 
+Region ChangedRegion(const std::uint32_t* a, const std::uint32_t* b, int width, int height) {
+  int top = -1, bottom = -1, left = width, right = -1;
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* ra = a + static_cast<std::ptrdiff_t>(y) * width;
+    const std::uint32_t* rb = b + static_cast<std::ptrdiff_t>(y) * width;
+    if (std::equal(ra, ra + width, rb)) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    int x0 = 0;
+    while (ra[x0] == rb[x0]) ++x0;
+    int x1 = width - 1;
+    while (ra[x1] == rb[x1]) --x1;
+    left = std::min(left, x0);
+    right = std::max(right, x1);
+  }
+  if (top < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
 Region ScaleNearest(const std::uint32_t* src, int src_w, int src_h, Region source_region,
                     std::uint32_t* dst, int dst_pitch, Region box) {
   if (box.empty() || source_region.empty()) return {};

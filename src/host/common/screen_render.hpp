@@ -48,6 +48,10 @@ void RenderGraphics(const std::uint8_t* indexes, const std::array<Rgb, 16>& pale
                     std::uint32_t* out, int pitch,
                     Region region = {0, 0, kFrameWidth, kFrameHeight});
 
+// The bounding box of the pixels that differ between two pictures of
+// `width` x `height` (empty when they are the same).
+Region ChangedRegion(const std::uint32_t* a, const std::uint32_t* b, int width, int height);
+
 // Nearest-neighbour scaling of a `src_w` x `src_h` picture onto the rectangle
 // (`box_x`, `box_y`, `box_w`, `box_h`) of `dst`, each destination pixel taking
 // the source pixel under its centre. Only the destination pixels that show
