@@ -405,7 +405,7 @@ EOF
     expect_exit_code 0
     screen | grep -q '[qz]$' && fail "a key was echoed ($kind)"
     [ "$(screen | grep -cF -- "$failure_message")" = 1 ] || fail "the message printed twice ($kind)"
-    sleep 0.2
+    wait_until 5 "the program's output in the pane's pipe ($kind)" grep -qF -- "$failure_message" "$work/raw"
     if grep -q $'\033' "$work/raw"; then fail "escape sequence ($kind): $(cat -v "$work/raw")"; fi
     expect_restored
     restart
@@ -414,7 +414,8 @@ EOF
   rm -f "$work/go"
   restart
   start 80 25 tmux-256color "" sh -c 'exec "$0" /u >"$1"' "$program" "$work/out.txt"
-  sleep 1
+  # The note on standard error comes after the terminal is opened (or not).
+  wait_until 10 "the note that no window opens" screen_has "no display server is named"
   in_full_screen && fail "the terminal was taken over with standard output in a file"
   tm send-keys -t play x Enter
   wait_until 10 "the program to end" ended
@@ -619,9 +620,8 @@ case_signals_blocked_read() {
 
 start_in_full_pipe() {
   start 80 25 tmux-256color "" sh -c 'ulimit -c 0; exec "$0" >"$1"' "$program" "$work/pipe"
-  # It writes its start-up notice at once, into the full pipe.
-  sleep 0.5
-  running || fail "the program did not wait for the full pipe"
+  # It writes its start-up notice at once, into the full pipe, and waits there.
+  wait_until 10 "the program to block writing into the full pipe" grep -q pipe_write "/proc/$(pid)/wchan"
 }
 
 # Standard output is a pipe that nobody reads and that is full: the program is
