@@ -12,6 +12,7 @@ import { startInput } from './keys.js';
 import { mountStorage, saveStorage, startStorageGuard, kProgramPath } from './storage.js';
 import { setStatus } from './status.js';
 import { startEditor } from './editor.js';
+import { startGamepads } from './gamepad.js';
 
 const againButton = document.getElementById('again');
 const programArguments = argumentsFromAddress(location.search);
@@ -90,6 +91,7 @@ startLayout();
 startInput();
 startEditor(() => location.reload());
 startStorageGuard();
+startGamepads();
 
 const script = document.createElement('script');
 script.src = 'palominka.js';
