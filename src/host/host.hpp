@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/screen_rect.hpp"
 #include "base/speaker_tone.hpp"
 #include "base/text_cell.hpp"
 #include "host/files.hpp"
@@ -39,6 +40,7 @@ using base::kTextColumns;
 using base::kTextRows;
 // The plain screen types a host is shown (from the bottom library).
 using base::Rgb;
+using base::ScreenRect;
 using base::TextCell;
 
 // A key of a modern keyboard, named by the key and not by what it types: the
@@ -124,6 +126,11 @@ struct ScreenView {
   int cursor_column = 0;
   int cursor_row = 0;
   bool cursor_visible = true;
+  // What differs from the screen presented before it: frame pixels in
+  // graphics; cells in text, with the cell the cursor left and the one it is
+  // on. A view made without knowing says the whole screen (it is clipped to
+  // the screen's size).
+  ScreenRect changed{0, 0, kFrameWidth, kFrameHeight};
 };
 
 struct TimeOfDay {

@@ -1,8 +1,12 @@
 #pragma once
 // An owned copy of the program's screen, for a host that draws it later than
 // Present hands it over (on a thread of its own, at the page's next frame):
-// the graphics frame and its palette, or the text cells and the cursor, and
-// whether anything on it blinks.
+// the graphics frame and its palette, or the text cells and the cursor;
+// whether anything on it blinks; and what changed since it was last drawn.
+//
+// Each Take copies only what the screen says changed, and adds that to the
+// change not drawn yet: a host that takes several screens between two draws
+// draws the union of their changes.
 
 #include <array>
 #include <cstdint>
@@ -15,9 +19,11 @@ namespace host::common {
 class ScreenSnapshot {
  public:
   ScreenSnapshot();
-  // Copies what `screen` shows.
+  // Copies what `screen` shows. The whole screen counts as changed at the
+  // first Take, at a change of mode and at a change of the palette.
   void Take(const ScreenView& screen);
-  // The copy, valid until the next Take.
+  // The copy, with `changed` the change not drawn yet; valid until the next
+  // Take.
   ScreenView View() const;
   ScreenView::Mode mode() const { return mode_; }
   // Whether a screen was taken yet.
@@ -25,6 +31,9 @@ class ScreenSnapshot {
   // A visible cursor or a cell with the blink bit: the picture changes with
   // the blink phase.
   bool Blinks() const { return blinks_; }
+  // The change not drawn yet (frame pixels, or cells), and its end once drawn.
+  ScreenRect changed() const { return changed_; }
+  void ClearChanged() { changed_ = {}; }
 
  private:
   ScreenView::Mode mode_ = ScreenView::Mode::kText;
@@ -36,6 +45,7 @@ class ScreenSnapshot {
   bool cursor_visible_ = false;
   bool blinks_ = false;
   bool taken_ = false;
+  ScreenRect changed_;
 };
 
 }  // namespace host::common

@@ -32,7 +32,7 @@ bool ExportHost::Present(const ScreenView& screen) {
   std::vector<std::uint32_t> picture(static_cast<std::size_t>(kFrameWidth) * height);
   if (text) {
     // Steady, as a still picture of the screen: the cursor and blinking cells lit.
-    common::RenderText(screen, common::BlinkPhase{}, picture.data(), kFrameWidth);
+    common::RenderText(screen, base::BlinkPhase{}, picture.data(), kFrameWidth);
   } else {
     common::RenderGraphics(screen.pixels, screen.palette, picture.data(), kFrameWidth);
   }

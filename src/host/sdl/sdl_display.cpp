@@ -268,19 +268,25 @@ int SdlDisplay::WaitTimeoutMs() {
   }
   if (picture_waiting) due = std::max(now, last_present_us_ + refresh_period_us_);
   if (current_.screen.mode() == ScreenView::Mode::kText && current_.screen.Blinks())
-    due = std::min(due, common::NextBlinkChangeMs(now / 1000) * 1000);
+    due = std::min(due, base::NextBlinkChangeMs(now / 1000) * 1000);
   return static_cast<int>(std::max<std::int64_t>(0, (due - now + 999) / 1000));
 }
 
 void SdlDisplay::PresentIfDue() {
   {
     std::lock_guard lock(mutex_);
-    if (pending_.number > current_.number) std::swap(pending_, current_);
+    // Only what changed is copied; the rest of the copy is as it was.
+    if (pending_.number > current_.number) {
+      current_.screen.Take(pending_.screen.View());
+      pending_.screen.ClearChanged();
+      current_.number = pending_.number;
+      current_.shown_us = pending_.shown_us;
+    }
   }
   if (current_.number == 0) return;
   const std::int64_t now = NowUs();
   const bool blink_changed =
-      current_.screen.Blinks() && common::BlinkPhaseAt(now / 1000) != presented_phase_;
+      current_.screen.Blinks() && base::BlinkPhaseAt(now / 1000) != presented_phase_;
   if (current_.number == presented_number_ && !redraw_ && !blink_changed) return;
   if (now < last_present_us_ + refresh_period_us_) return;
   Render();
@@ -288,32 +294,34 @@ void SdlDisplay::PresentIfDue() {
 
 void SdlDisplay::Render() {
   const std::int64_t now = NowUs();
-  int height = kFrameHeight;
+  const ScreenView view = current_.screen.View();
+  const bool graphics = view.mode == ScreenView::Mode::kGraphics;
   const std::uint32_t* picture = pixels_.data();
+  int height = kFrameHeight;
   common::Region change;
-  const bool graphics = current_.screen.mode() == ScreenView::Mode::kGraphics;
   if (graphics) {
-    const ScreenView view = current_.screen.View();
-    common::RenderGraphics(view.pixels, view.palette, pixels_.data(), kFrameWidth);
-    change = common::ChangedRegion(pixels_.data(), shown_.data(), kFrameWidth, kFrameHeight);
+    change = base::Clip(view.changed, kFrameWidth, kFrameHeight);
+    common::RenderGraphics(view.pixels, view.palette, pixels_.data(), kFrameWidth, change);
   } else {
-    // Text is drawn again only where it changed, and that tells the region to send.
+    // The renderer adds the cells that the cursor and the blink phase change.
     height = common::kTextModeHeight;
-    presented_phase_ = common::BlinkPhaseAt(now / 1000);
-    picture = text_renderer_.Render(current_.screen.View(), presented_phase_);
+    presented_phase_ = base::BlinkPhaseAt(now / 1000);
+    picture = text_renderer_.Render(view, presented_phase_);
     change = text_renderer_.changed();
   }
   if (!painter_.Draw(picture, height, change, redraw_)) {
-    redraw_ = redraw_ || !graphics;  // the change is not on the screen
+    // What the renderer drew of the blink phase is not on the screen.
+    redraw_ = redraw_ || !graphics;
     return;
   }
   const std::int64_t presented = NowUs();
-  if (graphics) std::swap(pixels_, shown_);  // the graphics to compare the next with
+  current_.screen.ClearChanged();
   last_present_us_ = now;
   presented_number_ = current_.number;
   redraw_ = false;
   if (present_hook_)
-    present_hook_({current_.number, current_.shown_us, now, presented, refresh_period_us_});
+    present_hook_({current_.number, current_.shown_us, now, presented, refresh_period_us_, change,
+                   painter_.sent(), painter_.sent_whole()});
 }
 
 }  // namespace host

@@ -49,16 +49,21 @@ class SdlDisplay : public Display {
   // SDL always has a pointer when it has a window.
   bool HasMouse() override { return Available(); }
 
-  // One present, for measuring: the number of the picture (counting Show
-  // calls from 1), when Show handed it over, when the window's thread began
-  // drawing it and when the present returned (steady clock, microseconds),
-  // and the refresh period presents are paced by.
+  // One present, for measuring and for tests: the number of the picture
+  // (counting Show calls from 1), when Show handed it over, when the window's
+  // thread began drawing it and when the present returned (steady clock,
+  // microseconds), the refresh period presents are paced by; the part of the
+  // picture drawn (frame pixels) and what was sent to the window (window
+  // pixels), which is the whole window after an expose or a resize.
   struct PresentTiming {
     std::uint64_t picture = 0;
     std::int64_t shown_us = 0;
     std::int64_t started_us = 0;
     std::int64_t presented_us = 0;
     std::int64_t refresh_period_us = 0;
+    common::Region change;
+    common::Region sent;
+    bool whole = false;
   };
   // Called on the window's thread after every present; set before the first
   // Available. Only a benchmark sets one.
@@ -120,15 +125,12 @@ class SdlDisplay : public Display {
   sdl::ScreenshotTitle screenshot_title_;
   // The latest picture handed over.
   Picture current_;
-  // The picture as 32-bit pixels (640 x 480, or 640 x 400 in text mode), and
-  // the graphics the window shows now.
+  // The graphics frame as 32-bit pixels, converted where it changed.
   std::vector<std::uint32_t> pixels_ =
-      std::vector<std::uint32_t>(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
-  std::vector<std::uint32_t> shown_ =
       std::vector<std::uint32_t>(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
   common::TextScreenRenderer text_renderer_;
   std::uint64_t presented_number_ = 0;
-  common::BlinkPhase presented_phase_;
+  base::BlinkPhase presented_phase_;
   bool redraw_ = false;  // the window needs drawing again (exposed, resized)
   std::int64_t last_present_us_ = 0;
   std::int64_t refresh_period_us_ = 1000000 / 60;

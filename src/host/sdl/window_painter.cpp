@@ -71,7 +71,7 @@ bool WindowPainter::Draw(const std::uint32_t* picture, int height, common::Regio
                          bool whole) {
   if (window_ == nullptr) return false;
   if (!(use_surface_ ? DrawOnSurface(picture, height, change, whole)
-                     : DrawWithRenderer(picture, height)))
+                     : DrawWithRenderer(picture, height, change, whole)))
     return false;
   shown_height_ = height;
   return true;
@@ -86,6 +86,8 @@ bool WindowPainter::DrawOnSurface(const std::uint32_t* picture, int height, comm
   const common::Region box{fit.x, fit.y, fit.w, fit.h};
   whole = whole || height != shown_height_ || box != shown_box_;
   if (whole) change = common::Region{0, 0, kFrameWidth, height};
+  sent_ = {};
+  sent_whole_ = false;
   if (change.empty()) return true;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -97,15 +99,25 @@ bool WindowPainter::DrawOnSurface(const std::uint32_t* picture, int height, comm
                                                         pixels, surface->pitch / 4, box);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   shown_box_ = box;
+  sent_whole_ = whole;
+  sent_ = whole ? common::Region{0, 0, surface->w, surface->h} : drawn;
   if (whole) return SDL_UpdateWindowSurface(window_) == 0;
   const SDL_Rect rect{drawn.x, drawn.y, drawn.w, drawn.h};
   return drawn.empty() || SDL_UpdateWindowSurfaceRects(window_, &rect, 1) == 0;
 }
 
-// Uploads the picture and lets the renderer scale it.
-bool WindowPainter::DrawWithRenderer(const std::uint32_t* picture, int height) {
+// Uploads what changed and lets the renderer scale the picture.
+bool WindowPainter::DrawWithRenderer(const std::uint32_t* picture, int height,
+                                     common::Region change, bool whole) {
   SDL_Texture* texture = height == kFrameHeight ? graphics_texture_ : text_texture_;
-  if (SDL_UpdateTexture(texture, nullptr, picture, kFrameWidth * 4) != 0) return false;
+  if (whole || height != shown_height_) change = common::Region{0, 0, kFrameWidth, height};
+  change = base::Clip(change, kFrameWidth, height);
+  const SDL_Rect rect{change.x, change.y, change.w, change.h};
+  if (!change.empty() &&
+      SDL_UpdateTexture(texture, &rect,
+                        picture + static_cast<std::ptrdiff_t>(change.y) * kFrameWidth + change.x,
+                        kFrameWidth * 4) != 0)
+    return false;
   int width = 0, output_height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &output_height);
   const common::Rect box = common::PictureBox(width, output_height, scaling_);
@@ -114,6 +126,8 @@ bool WindowPainter::DrawWithRenderer(const std::uint32_t* picture, int height) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture, nullptr, &target);
   SDL_RenderPresent(renderer_);
+  sent_whole_ = true;  // a renderer presents the whole window
+  sent_ = {0, 0, width, output_height};
   return true;
 }
 

@@ -34,10 +34,15 @@ class WindowPainter {
   // from the picture drawn last; `whole` asks for everything to be drawn again
   // (the window was exposed or resized). False when nothing reached the window.
   bool Draw(const std::uint32_t* picture, int height, common::Region change, bool whole);
+  // What the last Draw sent to the window, in window pixels, and whether it
+  // drew everything.
+  common::Region sent() const { return sent_; }
+  bool sent_whole() const { return sent_whole_; }
 
  private:
   bool DrawOnSurface(const std::uint32_t* picture, int height, common::Region change, bool whole);
-  bool DrawWithRenderer(const std::uint32_t* picture, int height);
+  bool DrawWithRenderer(const std::uint32_t* picture, int height, common::Region change,
+                        bool whole);
 
   const common::ScaleMode scaling_;
   SDL_Window* window_ = nullptr;
@@ -46,6 +51,8 @@ class WindowPainter {
   SDL_Texture* graphics_texture_ = nullptr;
   SDL_Texture* text_texture_ = nullptr;
   int shown_height_ = 0;  // 0: the window shows nothing yet
+  common::Region sent_;
+  bool sent_whole_ = false;
   common::Region shown_box_;
 };
 

@@ -146,8 +146,9 @@ bool SimHost::OpenGraphics() {
   return true;
 }
 
-bool SimHost::Present(const host::ScreenView&) {
+bool SimHost::Present(const host::ScreenView& screen) {
   ++presents_;
+  if (options_.on_present) options_.on_present(screen);
   return true;
 }
 

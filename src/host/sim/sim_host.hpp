@@ -62,6 +62,8 @@ struct SimHostOptions {
   std::int64_t time_limit_ms = 4 * 3600 * 1000;
   host::Files* files = nullptr;  // the real file system when null
   std::string user_config_home;  // none unless a test names one
+  // Called with every screen presented, as the machine hands it over.
+  std::function<void(const host::ScreenView&)> on_present;
 };
 
 // Thrown when the program is still running at the time limit.

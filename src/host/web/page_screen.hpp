@@ -25,8 +25,8 @@ class PageScreen {
   // height in pixels (width 640), or 0 when nothing has been shown yet.
   int Draw(std::int64_t now_ms);
   const std::uint8_t* rgba() const { return rgba_.data(); }
-  // The part of rgba() that the last Draw changed (a text screen draws again
-  // only the cells that changed; a graphics frame is drawn whole).
+  // The part of rgba() that the last Draw changed: what the program changed
+  // since the draw before, and the cells the cursor and the blink phase touch.
   common::Region changed() const { return changed_region_; }
   // When a blinking text screen next changes, or -1 when nothing blinks.
   std::int64_t NextRedrawMs(std::int64_t now_ms) const;
@@ -38,7 +38,6 @@ class PageScreen {
   bool drawn_text_ = false;  // rgba_ holds a text screen of text_renderer_
   common::TextScreenRenderer text_renderer_;
   common::Region changed_region_;
-  std::vector<std::uint32_t> argb_;
   std::vector<std::uint8_t> rgba_;
 };
 
