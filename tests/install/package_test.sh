@@ -25,6 +25,12 @@ for library in libc6 libsdl2-2.0-0 libncursesw6 libstdc++6; do
   grep -q "$library (>= " <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
+echo "== docs/install.md names the package's dependencies"
+names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends" | sort | paste -sd, | sed 's/,/, /g')
+documented=$(sed -n '/^<!-- the package.s Depends, by name -->/{n;p;}' "$(dirname "$0")/../../docs/install.md")
+[ "$names" = "$documented" ] ||
+  fail "docs/install.md lists \"$documented\" where the package depends on \"$names\""
+
 echo "== the files in their places"
 dpkg-deb -x "$package" "$work/root"
 id=io.github.palominka.Palominka
