@@ -43,6 +43,13 @@ done
 grep -qx "Exec=/usr/games/palominka" "$work/root/usr/share/applications/$id.desktop" ||
   fail "the desktop entry does not start /usr/games/palominka"
 
+echo "== the system-wide palom.dat is a conffile in /etc"
+[ -f "$work/root/etc/palominka/palom.dat" ] || fail "/etc/palominka/palom.dat is not in the package"
+dpkg-deb --ctrl-tarfile "$package" | tar -xO ./conffiles >"$work/conffiles" ||
+  fail "the package has no conffiles"
+grep -qx /etc/palominka/palom.dat "$work/conffiles" ||
+  fail "/etc/palominka/palom.dat is not a conffile: $(cat "$work/conffiles")"
+
 echo "== the extracted program shows the game screen"
 "$build_dir/tests/sdl/first_wait_frame" "$build_dir/src/app/palominka" "$work/expected.ppm" /u ||
   fail "the machine model's first-wait screen could not be made"
