@@ -600,12 +600,13 @@ test('a reload while palom.dat is being saved asks first, and keeps the old or t
     }));
     // Saved and reloaded in one task: the save cannot have finished.
     page.evaluate(() => {
+      window.leftBehind = true;
       document.getElementById('config-save').click();
       location.reload();
     }).catch(() => {});
     check(await asked === 'beforeunload', 'the page did not ask before leaving');
-    await page.waitForFunction(() => window.palominkaPage && palominkaPage.phase === 'running', null,
-      { timeout: 10000 });
+    await page.waitForFunction(() => !window.leftBehind && window.palominkaPage &&
+      palominkaPage.phase === 'running', null, { timeout: 10000 });
     const stored = (await readStored(page)).toString('latin1');
     check(stored === 'Stary\r\n1\r\n' || stored === 'Novy\r\n2\r\n'.repeat(50000),
       'palom.dat after the reload: ' + JSON.stringify(stored.slice(0, 40)));
