@@ -57,12 +57,25 @@ bool EnvSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// PALOMINKA_SCALE names a scale mode ("stretch" is the old name of sharp).
-common::ScaleMode ScaleModeFromEnvironment() {
-  const char* value = std::getenv("PALOMINKA_SCALE");
-  if (value == nullptr) return common::kDefaultScaleMode;
-  if (std::string_view(value) == "stretch") return common::ScaleMode::kSharp;
-  return common::ParseScaleMode(value).value_or(common::kDefaultScaleMode);
+// Until Configure says otherwise, PALOMINKA_SCALE or the default.
+common::WindowState StateFromEnvironment() {
+  common::WindowState state;
+  state.scale = common::ScaleModeOfEnvironmentValue(std::getenv("PALOMINKA_SCALE"))
+                    .value_or(common::kDefaultScaleMode);
+  return state;
+}
+
+// A remembered place and size, on the screen as it is now: a size held to
+// the usable area (and the window's least), a window whose top left would
+// be off the usable area centred instead.
+SDL_Rect RememberedPlace(const common::WindowPlacement& p, const SDL_Rect& usable) {
+  SDL_Rect place{p.x, p.y,
+                 std::clamp(p.width, kFrameWidth / 2, std::max(kFrameWidth / 2, usable.w)),
+                 std::clamp(p.height, kFrameHeight / 2, std::max(kFrameHeight / 2, usable.h))};
+  const bool on_screen =
+      p.x >= usable.x && p.y >= usable.y && p.x < usable.x + usable.w && p.y < usable.y + usable.h;
+  if (!on_screen) place.x = place.y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  return place;
 }
 
 // The installed icon's picture, for the window list and the title bar.
@@ -166,6 +179,16 @@ class SdlDisplay::Impl {
     return taken;
   }
   int RefreshHz() { return static_cast<int>(1000000 / refresh_period_us_); }
+  void Configure(const common::WindowState& state) {
+    std::lock_guard lock(mutex_);
+    requested_ = state;
+    state_seen_ = state;
+    state_seen_.placement.reset();
+  }
+  common::WindowState CurrentState() {
+    std::lock_guard lock(mutex_);
+    return state_seen_;
+  }
 
  private:
   enum class State {
@@ -198,6 +221,7 @@ class SdlDisplay::Impl {
                      std::optional<common::Region> known_change);
   bool DrawWithRenderer(const std::uint32_t* picture, int height);
   void Wake();
+  void NotePlacement();
   void SaveScreenshot();
   void RestoreTitle();
 
@@ -219,6 +243,9 @@ class SdlDisplay::Impl {
   std::uint64_t records_taken_ = 0;
   std::thread thread_;
   std::atomic<Uint32> wake_event_{0};
+  // What Configure asked for, and the window as the window's thread saw it.
+  common::WindowState requested_ = StateFromEnvironment();
+  common::WindowState state_seen_ = StateFromEnvironment();
   std::atomic<bool> wake_pending_{false};
 
   // The window's thread only.
@@ -241,7 +268,7 @@ class SdlDisplay::Impl {
   std::int64_t last_present_us_ = 0;
   std::atomic<std::int64_t> refresh_period_us_{1000000 / 60};
   std::uint8_t buttons_ = 0;
-  const common::ScaleMode scaling_ = ScaleModeFromEnvironment();
+  common::ScaleMode scaling_ = common::kDefaultScaleMode;
   bool fullscreen_ = false;
   // An odd number of fullscreen toggles came in the events just handled.
   bool toggle_pending_ = false;
@@ -418,8 +445,16 @@ bool SdlDisplay::Impl::OpenWindow() {
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) desktop = {0, 0, mode.w, mode.h};
   }
   const int scale = common::WholeScaleThatFits(desktop.w, desktop.h - kDecorationAllowance);
-  window_ = SDL_CreateWindow("Palominka", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kFrameWidth * scale, kFrameHeight * scale,
+  common::WindowState requested;
+  {
+    std::lock_guard lock(mutex_);
+    requested = requested_;
+  }
+  scaling_ = requested.scale;
+  SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                 kFrameWidth * scale, kFrameHeight * scale};
+  if (requested.placement) place = RememberedPlace(*requested.placement, desktop);
+  window_ = SDL_CreateWindow("Palominka", place.x, place.y, place.w, place.h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
   sdl::WriteStringWindowName(window_, "Palominka");
@@ -449,7 +484,31 @@ bool SdlDisplay::Impl::OpenWindow() {
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
     refresh_period_us_ = 1000000 / mode.refresh_rate;
   redraw_ = true;
+  NotePlacement();
+  if (requested.fullscreen) ToggleFullscreen();
   return true;
+}
+
+// The window's place and size while it is a window, and whether it is
+// fullscreen, for the next run.
+void SdlDisplay::Impl::NotePlacement() {
+  if (window_ == nullptr) return;
+  common::WindowState seen;
+  {
+    std::lock_guard lock(mutex_);
+    seen = state_seen_;
+  }
+  seen.fullscreen = fullscreen_;
+  seen.scale = scaling_;
+  const bool desktop_fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!fullscreen_ && !covering_screen_ && !desktop_fullscreen) {
+    common::WindowPlacement p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    seen.placement = p;
+  }
+  std::lock_guard lock(mutex_);
+  state_seen_ = seen;
 }
 
 void SdlDisplay::Impl::DestroyWindow() {
@@ -517,6 +576,11 @@ void SdlDisplay::Impl::Handle(const SDL_Event& event) {
           redraw_ = true;
           break;
         }
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          redraw_ = true;
+          NotePlacement();
+          break;
         default:
           // Exposed, resized, restored, shown: draw the picture again.
           redraw_ = true;
@@ -597,6 +661,7 @@ void SdlDisplay::Impl::ToggleFullscreen() {
   } else {
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   }
+  NotePlacement();
 }
 
 // Saves the picture the window shows as the next numbered PNG of the
@@ -711,11 +776,8 @@ bool SdlDisplay::Impl::DrawOnSurface(const std::uint32_t* picture, int height,
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
-  const common::Region drawn = scaling_ == common::ScaleMode::kInteger
-                                   ? common::ScaleNearest(picture, kFrameWidth, height, changed,
-                                                          pixels, surface->pitch / 4, box)
-                                   : common::ScaleSharp(picture, kFrameWidth, height, changed,
-                                                        pixels, surface->pitch / 4, box);
+  const common::Region drawn = common::ScaleInMode(scaling_, picture, kFrameWidth, height, changed,
+                                                   pixels, surface->pitch / 4, box);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   shown_box_ = box;
   if (whole) return SDL_UpdateWindowSurface(window_) == 0;
@@ -769,6 +831,12 @@ std::vector<SdlDisplay::PresentRecord> SdlDisplay::TakePresentRecords() {
 }
 int SdlDisplay::RefreshHz() {
   return impl_->RefreshHz();
+}
+void SdlDisplay::Configure(const common::WindowState& state) {
+  impl_->Configure(state);
+}
+common::WindowState SdlDisplay::CurrentState() {
+  return impl_->CurrentState();
 }
 
 }  // namespace host

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/common/window_state.hpp"
 #include "host/native/native_parts.hpp"
 
 namespace host {
@@ -49,6 +50,15 @@ class SdlDisplay : public Display {
   std::vector<PresentRecord> TakePresentRecords();
   // The refresh rate presents are paced by (the display's, or 60 Hz).
   int RefreshHz();
+
+  // Before the first Show: where the window opens (a place off every screen
+  // is not taken, a size is held to the usable screen), whether fullscreen,
+  // and the scale mode. The volume is the speaker's, not read here.
+  void Configure(const common::WindowState& state);
+  // The window as it is or was left: its last place and size in a window,
+  // whether it was fullscreen, its scale mode; no placement when it never
+  // opened.
+  common::WindowState CurrentState();
 
  private:
   class Impl;

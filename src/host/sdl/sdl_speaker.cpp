@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "host/common/square_wave.hpp"
+#include "host/common/volume.hpp"
 #include "host/posix/posix_clock.hpp"
 #include "host/sdl/sdl_init.hpp"
 
@@ -52,6 +53,8 @@ constexpr std::int64_t kRecheckMs = 100;
 common::SquareWave::Options WaveOptions() {
   common::SquareWave::Options options;
   options.latency_ms = kLatencyMs;
+  // Full scale; the volume's gain brings it down (common/volume.hpp).
+  options.amplitude = 32767;
   return options;
 }
 
@@ -213,6 +216,7 @@ struct SdlSpeaker::Impl {
 };
 
 SdlSpeaker::SdlSpeaker() : impl_(std::make_unique<Impl>()) {
+  SetVolume(common::kDefaultVolume);
   SilenceAlsaErrors();
   if (!sdl::AcquireSdl(SDL_INIT_AUDIO)) return;
   if (!impl_->Open()) {
@@ -248,6 +252,10 @@ SdlSpeaker::~SdlSpeaker() {
   impl_->device_thread.join();
   if (impl_->device != 0) impl_->Close();
   sdl::ReleaseSdl(SDL_INIT_AUDIO);
+}
+
+void SdlSpeaker::SetVolume(int volume) {
+  impl_->wave.SetGain(common::VolumeGain(volume));
 }
 
 void SdlSpeaker::Tone(std::int64_t at_ms, int frequency_hz) {

@@ -22,6 +22,9 @@ class SdlSpeaker : public Speaker {
 
   void Tone(std::int64_t at_ms, int frequency_hz) override;
 
+  // 0..100 (common/volume.hpp); kDefaultVolume until set. Any thread, any time.
+  void SetVolume(int volume);
+
   // Whether an audio device opened at the start.
   bool HasDevice() const;
 
