@@ -29,7 +29,7 @@ struct Run {
 Run Measure(bool hammer) {
   Run run;
   host::SdlSpeaker speaker;
-  if (!speaker.HasDevice()) return run;
+  if (!speaker.Start()) return run;
   const std::int64_t end = host::MonotonicNowMs() + 3000;
   if (!hammer) {
     speaker.Tone(host::MonotonicNowMs(), 440);

@@ -4,7 +4,9 @@
 // Target: a change is on the screen within one refresh (17 ms).
 
 #include <cstdio>
+#include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench_util.hpp"
@@ -30,10 +32,29 @@ struct Frame {
   }
 };
 
+// The presents the window made since the last Take.
+class PresentLog {
+ public:
+  void Add(const host::SdlDisplay::PresentTiming& timing) {
+    std::lock_guard lock(mutex_);
+    timings_.push_back(timing);
+  }
+  std::vector<host::SdlDisplay::PresentTiming> Take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(timings_, {});
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<host::SdlDisplay::PresentTiming> timings_;
+};
+
 }  // namespace
 
 int main() {
   host::SdlDisplay display;
+  PresentLog log;
+  display.SetPresentHook([&log](const host::SdlDisplay::PresentTiming& t) { log.Add(t); });
   if (!display.Available()) {
     std::puts("bench_present: no display (run it under X, e.g. bench/run_window_benchmarks.sh)");
     return 77;
@@ -41,7 +62,7 @@ int main() {
   Frame frame;
   display.Show(frame.view);  // opens the window
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  display.TakePresentRecords();
+  log.Take();
 
   // 1. Changes now and then, at no particular phase of the refresh.
   std::vector<double> latency, drawing;
@@ -51,7 +72,7 @@ int main() {
     std::this_thread::sleep_for(std::chrono::microseconds(29000 + (n * 7919) % 17000));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  for (const auto& r : display.TakePresentRecords()) {
+  for (const auto& r : log.Take()) {
     latency.push_back((r.presented_us - r.shown_us) / 1000.0);
     drawing.push_back((r.presented_us - r.started_us) / 1000.0);
   }
@@ -68,10 +89,11 @@ int main() {
   }
   const double seconds = (bench::NowMs() - start) / 1000;
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const auto burst = display.TakePresentRecords();
+  const auto burst = log.Take();
   display.Close();
 
-  const int refresh_hz = display.RefreshHz();
+  const int refresh_hz =
+      burst.empty() ? 60 : static_cast<int>(1000000 / burst.back().refresh_period_us);
   const double refresh_ms = 1000.0 / refresh_hz;
   std::printf(
       "drawing change to present: median %.2f ms, 95th percentile %.2f ms, max %.2f ms "

@@ -30,7 +30,7 @@ int main() {
   double elapsed_ms = 0;
   {
     host::SdlSpeaker speaker;
-    if (!speaker.HasDevice()) {
+    if (!speaker.Start()) {
       std::puts("bench_tone_edges: SDL's disk audio driver did not open");
       return 1;
     }

@@ -25,6 +25,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PALOMINKA_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
+# The system-wide default ladder is the administrator's to edit: a conffile,
+# kept across upgrades.
+file(WRITE ${CMAKE_BINARY_DIR}/debian-control/conffiles
+  "${PALOMINKA_SYSTEM_CONFIG_DIR}/palom.dat\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian-control/conffiles)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 # The install rules are the only source of files; nothing else is packed.
 set(CPACK_SOURCE_GENERATOR "")

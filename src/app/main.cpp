@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/game_loop.hpp"
+#include "app/replay_run.hpp"
 #include "host/common/window_state.hpp"
 #include "host/native/native_host.hpp"
 #include "host/native/window_state_file.hpp"
@@ -41,6 +41,9 @@ int main(int argc, char** argv) {
   // that ends processes ends this one cleanly.
   host::CatchEndingSignals();
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  app::ReplayCommand replay;
+  if (const int code = app::TakeReplayOptions(arguments, replay); code >= 0) return code;
+  if (!replay.export_dir.empty()) return app::ExportToFolder(replay, ProgramFilePath(argv[0]));
   // The window's and the speaker's options; the program ignores them.
   const host::common::StartOptions options =
       host::common::ParseStartOptions(arguments, std::getenv("PALOMINKA_SCALE"));
@@ -58,16 +61,15 @@ int main(int argc, char** argv) {
   speaker.SetVolume(this_run.volume);
   host::NativeHost host(ProgramFilePath(argv[0]), std::move(arguments), &display, terminal,
                         speaker);
-  const int code = pc::RunProgram(host, {}, &palominka::ProgramMain);
+  const int code = host.ExitCodeAfter(app::RunCommanded(host, replay));
   // The terminal is back; closing the window and the audio device is all that is left.
   host::NoteOrderlyEnd(code);
   // The window's place, size and fullscreen as the player left them; the
   // scale and the volume as remembered (an option holds for its run only).
-  const host::common::WindowState left = display.CurrentState();
-  if (left.placement) {
+  if (const auto left = display.CurrentState()) {
     host::common::WindowState next = remembered;
-    next.placement = left.placement;
-    next.fullscreen = left.fullscreen;
+    next.placement = left->placement;
+    next.fullscreen = left->fullscreen;
     host::SaveWindowState(state_path, next, stderr);
   }
   return code;

@@ -21,6 +21,7 @@ enum class FileError : std::uint8_t {
   kDiskFull,          // no room (or quota) left for what was written
   kReadError,         // the device failed while reading
   kWriteError,        // the device failed while writing
+  kLinkRefused,       // a link that another user made in a shared folder: not followed
 };
 
 class Files {

@@ -27,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/screen_rect.hpp"
+#include "base/speaker_tone.hpp"
 #include "base/text_cell.hpp"
 #include "host/files.hpp"
 
@@ -38,6 +40,7 @@ using base::kTextColumns;
 using base::kTextRows;
 // The plain screen types a host is shown (from the bottom library).
 using base::Rgb;
+using base::ScreenRect;
 using base::TextCell;
 
 // A key of a modern keyboard, named by the key and not by what it types: the
@@ -123,6 +126,11 @@ struct ScreenView {
   int cursor_column = 0;
   int cursor_row = 0;
   bool cursor_visible = true;
+  // What differs from the screen presented before it: frame pixels in
+  // graphics; cells in text, with the cell the cursor left and the one it is
+  // on. A view made without knowing says the whole screen (it is clipped to
+  // the screen's size).
+  ScreenRect changed{0, 0, kFrameWidth, kFrameHeight};
 };
 
 struct TimeOfDay {
@@ -196,12 +204,12 @@ class Host {
 
   // ---- speaker ----
 
-  // A speaker edge: from program time `at_ms` on, a square wave of
-  // `frequency_hz`, or silence for 0. `at_ms` never decreases from one call
+  // A speaker edge: from program time `at_ms` on, a square wave of the tone's
+  // pitch (as the PC's timer makes it), or silence. `at_ms` never decreases from one call
   // to the next; a host plays each edge a fixed latency after its program
   // time, so that tones last exactly as long as the program made them. Never
   // blocks; a host without sound ignores it.
-  virtual void Tone(std::int64_t at_ms, int frequency_hz) = 0;
+  virtual void Tone(std::int64_t at_ms, base::SpeakerTone tone) = 0;
 
   // ---- the program ----
 

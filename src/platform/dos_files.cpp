@@ -15,6 +15,7 @@ int DosErrorNumber(host::FileError error) {
     case host::FileError::kTooManyOpenFiles:
       return dos_error::kTooManyOpenFiles;
     case host::FileError::kAccessDenied:
+    case host::FileError::kLinkRefused:
       return dos_error::kAccessDenied;
     case host::FileError::kBadHandle:
       return dos_error::kInvalidHandle;

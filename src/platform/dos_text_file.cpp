@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/cp437.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/dos_names.hpp"
 #include "platform/pc.hpp"
@@ -92,8 +93,12 @@ void CreateTextFile(TextFile& file, const std::string& path) {
   file.path = path;
   file.created = true;
   // The entry `path` names, in whatever case it has, is the one replaced.
-  const int error =
-      DosErrorNumber(Files().Open(FindDosPath(path), host::Files::Mode::kCreate, &file.handle));
+  const host::FileError failure =
+      Files().Open(FindDosPath(path), host::Files::Mode::kCreate, &file.handle);
+  if (failure == host::FileError::kLinkRefused)
+    WriteErrorLine("palominka: " + base::PrintableUtf8(path) +
+                   " is a link that another user made in a shared folder: not followed\n");
+  const int error = DosErrorNumber(failure);
   if (error != dos_error::kNone) {
     file.handle = -1;
     FailWriting(file, error);

@@ -41,12 +41,13 @@ void GraphicsAdapter::Reset() {
   fill_colour_ = 15;
   fill_pattern_ = kFillStyles[kSolidFill];
   text_size_ = 1;
-  dirty = true;
+  MarkAllChanged();
 }
 
 void GraphicsAdapter::SetBkColor(int colour) {
   bk_colour_ = colour & 15;
-  dirty = true;
+  // Every pixel of index 0 shows the new colour.
+  MarkAllChanged();
 }
 
 void GraphicsAdapter::SetColor(int colour) {
@@ -79,7 +80,7 @@ void GraphicsAdapter::Bar(int x1, int y1, int x2, int y2) {
     std::uint8_t* line = &pixels_[Index(0, y)];
     for (int x = x1; x <= x2; ++x) line[x] = (row & (0x80 >> (x & 7))) ? colour : std::uint8_t{0};
   }
-  dirty = true;
+  MarkChanged(x1, y1, x2, y2);
 }
 
 void GraphicsAdapter::SetTextStyle(int font, int direction, int size) {
@@ -111,13 +112,18 @@ void GraphicsAdapter::OutTextXY(int x, int y, std::string_view text) {
                     colour);
     glyph_x += 8 * n;
   }
-  dirty = true;
+  if (!text.empty()) MarkChanged(x, y, glyph_x - 1, y + 8 * n - 1);
 }
 
 void GraphicsAdapter::PutPixel(int x, int y, int colour) {
   if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
   pixels_[Index(x, y)] = static_cast<std::uint8_t>(colour & 15);
-  dirty = true;
+  MarkChanged(x, y, x, y);
+}
+
+void GraphicsAdapter::MarkChanged(int x1, int y1, int x2, int y2) {
+  changed_ = base::Union(
+      changed_, base::Clip({x1, y1, x2 - x1 + 1, y2 - y1 + 1}, kScreenWidth, kScreenHeight));
 }
 
 std::array<base::Rgb, 16> GraphicsAdapter::Palette() const {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/screen_rect.hpp"
 #include "base/text_cell.hpp"
 
 namespace pc {
@@ -52,14 +53,21 @@ class GraphicsAdapter {
   const FillPattern& fill_pattern() const { return fill_pattern_; }
   int text_size() const { return text_size_; }
 
-  // Set by every change of the picture; the machine clears it once presented.
-  bool dirty = true;
+  // The frame pixels changed since the machine last presented the frame (all
+  // of them after a reset or a change of the background colour); the machine
+  // clears it once presented.
+  const base::ScreenRect& changed() const { return changed_; }
+  bool dirty() const { return !changed_.empty(); }
+  void ClearChanged() { changed_ = {}; }
+  void MarkAllChanged() { changed_ = {0, 0, kScreenWidth, kScreenHeight}; }
 
  private:
   static std::size_t Index(int x, int y) {
     return static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
   }
   void FillBlock(int x1, int y1, int x2, int y2, std::uint8_t colour);
+  // Corners included, clipped to the frame.
+  void MarkChanged(int x1, int y1, int x2, int y2);
 
   std::vector<std::uint8_t> pixels_;
   int bk_colour_ = 0;
@@ -67,6 +75,7 @@ class GraphicsAdapter {
   int fill_colour_ = 15;
   FillPattern fill_pattern_{};
   int text_size_ = 1;
+  base::ScreenRect changed_{0, 0, kScreenWidth, kScreenHeight};
 };
 
 }  // namespace pc

@@ -76,7 +76,7 @@ void Machine::WaitForInput() {
   PresentIfChanged();
   if (keyboard.KeyWaiting()) return;  // a keystroke, or the rest of one, is there to read
   // A picture the host declined is offered again soon rather than never.
-  const bool picture_waiting = (showing_graphics && graphics.dirty) ||
+  const bool picture_waiting = (showing_graphics && graphics.dirty()) ||
                                (!showing_graphics && text_full_screen && console.dirty);
   host_.WaitForEvent(picture_waiting ? kIdleWaitMs : -1);
   const std::int64_t now = host_.NowMs();
@@ -128,7 +128,7 @@ void Machine::Pump() {
 void Machine::SetTone(int frequency_hz) {
   if (frequency_hz == tone_hz_) return;
   tone_hz_ = frequency_hz;
-  host_.Tone(ProgramTimeMs(), frequency_hz);
+  host_.Tone(ProgramTimeMs(), base::SpeakerTone(frequency_hz));
 }
 
 void Machine::MarkTextFullScreen() {
@@ -158,14 +158,24 @@ host::ScreenView Machine::GraphicsView() const {
   view.mode = host::ScreenView::Mode::kGraphics;
   view.pixels = graphics.pixels();
   view.palette = graphics.Palette();
+  view.changed = graphics.changed();
   return view;
 }
 
 void Machine::PresentIfChanged() {
   if (showing_graphics) {
-    if (graphics.dirty && host_.Present(GraphicsView())) graphics.dirty = false;
-  } else if (text_full_screen) {
-    if (console.dirty && host_.Present(TextView())) console.dirty = false;
+    if (graphics.dirty() && host_.Present(GraphicsView())) {
+      graphics.ClearChanged();
+      presented_text_.Forget();
+    }
+  } else if (text_full_screen && console.dirty) {
+    host::ScreenView view = TextView();
+    view.changed = presented_text_.ChangeOf(view);
+    if (host_.Present(view)) {
+      console.dirty = false;
+      presented_text_.Presented(view);
+      graphics.MarkAllChanged();  // the host shows text now
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/graphics_adapter.hpp"
 #include "platform/keyboard_buffer.hpp"
 #include "platform/keyboard_map.hpp"
+#include "platform/presented_text.hpp"
 #include "platform/random_generator.hpp"
 #include "platform/text_console.hpp"
 
@@ -96,6 +97,7 @@ class Machine {
 
   host::Host& host_;
   MachineOptions options_;
+  PresentedText presented_text_;
   std::vector<host::InputEvent> events_;
   KeyTranslator key_translator_;
   std::int64_t deadline_ms_ = 0;

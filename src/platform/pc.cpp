@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/cp437.hpp"
 #include "platform/dos_files.hpp"
 #include "platform/dos_names.hpp"
 #include "platform/machine.hpp"
@@ -263,7 +264,7 @@ void RunError(int dos_error, std::string_view file_name) {
   char text[96];
   std::snprintf(text, sizeof text, "Runtime error %d: %s: ", dos_error, DosErrorText(dos_error));
   std::string report = text;
-  report += file_name;
+  report += base::PrintableUtf8(file_name);  // a path from outside: shown, never obeyed
   report += '\n';
   M().host().WriteErrorOutput(report);
   M().Exit(dos_error);

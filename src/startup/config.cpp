@@ -68,7 +68,8 @@ void LoadConfig() {
 void WriteDefaultConfig() {
   pc::WriteText(kDefaultFileMessage, true);
   pc::TextFile file;
-  pc::CreateTextFile(file, ConfigDirForWriting(kConfigFileName) + kConfigFileName);
+  pc::CreateTextFile(file,
+                     ConfigDirForWriting(kConfigFileName, SystemWideRequested()) + kConfigFileName);
   for (int i = 1; i <= kPrizes; ++i) {
     pc::WriteTextLine(file, PrizeLadder.names[i]);
     pc::WriteTextLine(file, std::to_string(PrizeLadder.thresholds[i]));

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/replay_run.hpp"
 #include "game/game_state.hpp"
 #include "game/scoring.hpp"
 #include "host/common/window_state.hpp"
@@ -326,6 +327,53 @@ TEST(Guide, EveryOptionDoesWhatItSaysAndTheHelpNamesNoOther) {
           << "the help names " << option[1] << ", the guide does not";
     }
   }
+}
+
+// The recording options in the guide are the ones the program takes, each
+// with what the guide says goes after it.
+TEST(Guide, TheRecordingOptionsAreTheProgramsOwn) {
+  TempDir dir;
+  dir.Write("game.rec", "palominka-recording 1\nprogram \"3.1\"\nfacts\n0 end 0\n");
+  const std::string rec = dir.File("game.rec");
+  const std::map<std::string, std::function<bool(const std::string&)>> checks = {
+      {"--record",
+       [&](const std::string& with) {
+         std::vector<std::string> arguments = {with, "out.rec", "/u"};
+         app::ReplayCommand command;
+         return app::TakeReplayOptions(arguments, command) < 0 &&
+                command.record_path == "out.rec" && arguments == std::vector<std::string>{"/u"};
+       }},
+      {"--replay",
+       [&](const std::string& with) {
+         std::vector<std::string> arguments = {with, rec};
+         app::ReplayCommand command;
+         return app::TakeReplayOptions(arguments, command) < 0 && command.recording &&
+                arguments.empty();
+       }},
+      {"--fast",
+       [&](const std::string& with) {
+         std::vector<std::string> arguments = {"--replay", rec, with};
+         app::ReplayCommand command;
+         return app::TakeReplayOptions(arguments, command) < 0 && command.fast;
+       }},
+      {"--export",
+       [&](const std::string& with) {
+         std::vector<std::string> arguments = {"--replay", rec, with, dir.File("out")};
+         app::ReplayCommand command;
+         return app::TakeReplayOptions(arguments, command) < 0 &&
+                command.export_dir == dir.File("out");
+       }},
+  };
+  std::size_t seen = 0;
+  for (const auto& row : TableRows(Section("## Recording and replaying a game"))) {
+    const std::string name = row[0].substr(0, row[0].find(' '));
+    SCOPED_TRACE(name);
+    const auto check = checks.find(name);
+    ASSERT_NE(check, checks.end()) << "the guide names an option this test does not know";
+    EXPECT_TRUE(check->second(name)) << row[1];
+    ++seen;
+  }
+  EXPECT_EQ(seen, checks.size()) << "the guide leaves out a recording option";
 }
 
 palominka::StopOutcome Outcome(const std::string& faces) {

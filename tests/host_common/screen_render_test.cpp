@@ -18,6 +18,11 @@ using host::Rgb;
 using host::ScreenView;
 using host::TextCell;
 using namespace host::common;
+using base::BlinkPhase;
+using base::BlinkPhaseAt;
+using base::kCursorFirstRow;
+using base::kCursorLastRow;
+using base::NextBlinkChangeMs;
 
 constexpr std::uint32_t kBlack = 0xFF000000, kBlue = 0xFF0000AA, kYellow = 0xFFFFFF55,
                         kLightGrey = 0xFFAAAAAA, kWhite = 0xFFFFFFFF, kBrown = 0xFFAA5500;
@@ -122,64 +127,81 @@ TEST(ScreenRender, TextScreenPutsCellsOnTheGridWithTheCursorUnderlined) {
   EXPECT_TRUE(TextScreenBlinks(s.view));
 }
 
-// Drawing only what changed gives what drawing everything gives, through a
-// row of screens: cells changed, the cursor moved, hidden and shown, blinking
-// cells in both phases, the cursor over a blinking cell.
+// Drawing only the cells the screen says changed, and those the cursor and
+// the blink phase touch, gives what drawing everything gives, through a row of
+// screens: cells changed, the cursor moved, hidden and shown (which the
+// screen does not list), blinking cells in both phases, the cursor over a
+// blinking cell.
 TEST(ScreenRender, TextScreenRendererDrawsWhatRenderTextDraws) {
   std::vector<TextCell> cells(80 * 25, TextCell{' ', 0x07});
   ScreenView view;
   view.cells = cells.data();
   const BlinkPhase all_on{true, true}, all_off{false, false}, cursor_only{true, false};
+  const host::ScreenRect whole_screen{0, 0, 80, 25}, none{};
   struct Step {
     const char* what;
     std::function<void()> change;
+    host::ScreenRect changed;
     BlinkPhase phase;
   };
   const std::vector<Step> steps = {
-      {"the first screen", [] {}, all_on},
-      {"a cell changes",
+      {"the first screen", [] {}, none, all_on},
+      {"a cell changes colour and character",
        [&] {
          cells[85] = {'A', 0x1E};
        },
+       {5, 1, 1, 1},
        all_on},
-      {"the cursor moves", [&] { view.cursor_column = 5, view.cursor_row = 1; }, all_on},
-      {"the cursor goes dark", [] {}, all_off},
-      {"it lights again", [] {}, all_on},
-      {"it is hidden", [&] { view.cursor_visible = false; }, all_on},
+      {"a cell changes colour only",
+       [&] {
+         cells[85] = {'A', 0x4E};
+       },
+       {5, 1, 1, 1},
+       all_on},
+      {"the cursor moves", [&] { view.cursor_column = 5, view.cursor_row = 1; }, none, all_on},
+      {"the cursor goes dark", [] {}, none, all_off},
+      {"it lights again", [] {}, none, all_on},
+      {"it is hidden", [&] { view.cursor_visible = false; }, none, all_on},
       {"it is shown over a blinking cell",
        [&] {
          view.cursor_visible = true;
          cells[160] = {'B', 0x8C};
          view.cursor_column = 0, view.cursor_row = 2;
        },
+       {0, 2, 1, 1},
        all_on},
-      {"blinking cells go off, the cursor stays", [] {}, cursor_only},
+      {"blinking cells go off, the cursor stays", [] {}, none, cursor_only},
       {"a blinking cell changes while off",
        [&] {
          cells[161] = {'C', 0xF1};
        },
+       {1, 2, 1, 1},
        cursor_only},
       {"everything changes",
        [&] {
          std::fill(cells.begin(), cells.end(), TextCell{0xDB, 0x4A});
        },
-       all_on},
+       whole_screen, all_on},
   };
   TextScreenRenderer renderer;
   std::vector<std::uint32_t> whole(kTextModeWidth * kTextModeHeight), before;
   for (const Step& step : steps) {
     step.change();
+    view.changed = step.changed;
     const std::uint32_t* drawn = renderer.Render(view, step.phase);
     RenderText(view, step.phase, whole.data(), kTextModeWidth);
     EXPECT_TRUE(std::equal(whole.begin(), whole.end(), drawn)) << step.what;
     // What it tells changed holds every pixel that did.
     if (!before.empty()) {
-      const Region changed = ChangedRegion(whole.data(), before.data(), 640, 400);
       const Region told = renderer.changed();
-      EXPECT_TRUE(changed.empty() || (told.x <= changed.x && told.y <= changed.y &&
-                                      told.x + told.w >= changed.x + changed.w &&
-                                      told.y + told.h >= changed.y + changed.h))
-          << step.what;
+      int outside = 0;
+      for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x) {
+          const std::size_t i = static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x);
+          outside += whole[i] != before[i] &&
+                     !(x >= told.x && x < told.x + told.w && y >= told.y && y < told.y + told.h);
+        }
+      EXPECT_EQ(outside, 0) << step.what;
     }
     before = whole;
   }

@@ -13,8 +13,12 @@
 namespace {
 
 using host::common::kFramesPerMs;
-using host::common::SpeakerPitchHz;
 using host::common::SquareWave;
+
+// The pitch the PC plays for a frequency the program asks for.
+double SpeakerPitchHz(int frequency_hz) {
+  return base::SpeakerTone(frequency_hz).pitch_hz();
+}
 
 constexpr std::int64_t kStartUs = 5'000'000;  // the monotonic time of the first device call
 

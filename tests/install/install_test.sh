@@ -13,6 +13,7 @@ build_dir=$1
 build_program=$2
 first_wait_frame=$3
 icon_64=$4
+system_config_dir=$5
 for tool in desktop-file-validate appstreamcli man strip; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"
 done
@@ -40,6 +41,10 @@ expected=(
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
+# The system-wide default ladder (/etc/palominka for a /usr install).
+system_file=$dest$system_config_dir/palom.dat
+[ -f "$system_file" ] || fail "$system_config_dir/palom.dat was not installed"
+case $system_config_dir in "$prefix"/*) expected+=("${system_config_dir#"$prefix"/}/palom.dat") ;; esac
 for file in "${expected[@]}"; do
   [ -f "$root/$file" ] || fail "$prefix/$file was not installed"
 done
@@ -53,6 +58,27 @@ for size in 16 256; do
   # The reel's white face, its frame, the hearts and the transparent margin.
   [ "$(convert "$icon" -format %k info:)" -ge 4 ] || fail "the ${size}x${size} icon is nearly blank"
 done
+
+echo "== an installed copy writes nothing beside itself"
+default_file=$'Fen\r\n0\r\nZehlicka\r\n50\r\nRadio\r\n100\r\nFriteza\r\n500\r\nVysavac\r\n1000\r\nHi-Fi veza\r\n1500\r\nSatelit\r\n2000\r\nPOK=12\r\nDEL=300\r\n'
+cmp -s "$system_file" "$build_dir/data/palom.dat" || fail "the system-wide palom.dat is not the one built"
+# As root (CI) this is root's /d: its own file, though it may write the games directory.
+installed() {
+  env -i PATH=/usr/bin:/bin HOME="$work/home" timeout 20 "$root/$games/palominka" "$@" \
+    >"$work/out" 2>&1 || fail "palominka $* ended with $?: $(cat "$work/out")"
+}
+mkdir "$work/home"
+installed /d
+[ "$(cat "$work/home/.config/palominka/palom.dat"; echo x)" = "${default_file}x" ] ||
+  fail "/d did not write the runner's own palom.dat"
+[ ! -e "$root/$games/palom.dat" ] || fail "/d wrote beside the installed program"
+printf 'Vlastny\r\n0\r\n' >"$system_file"
+installed --system /d
+[ "$(cat "$system_file"; echo x)" = "${default_file}x" ] || fail "/d --system did not write $system_file"
+[ ! -e "$root/$games/palom.dat" ] || fail "/d --system wrote beside the installed program"
+# The window below shows what a player sees with the system-wide ladder.
+cp "$build_dir/data/palom.dat" "$system_file"
+rm -r "$work/home/.config"
 
 echo "== desktop entry, metainfo and manual page are valid"
 desktop-file-validate "$root/share/applications/$id.desktop" || fail "desktop-file-validate"

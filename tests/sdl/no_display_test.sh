@@ -3,7 +3,8 @@
 # graphics start fails cleanly, the failure message and its key wait happen in
 # the terminal, and one English line on standard error says why. Without a
 # sound device the speaker is silent, and nothing of the audio libraries
-# reaches standard error. --help, -h and --version answer in a pipe.
+# reaches standard error. --help, -h and --version answer in a pipe, and a
+# standard output that cannot be written fails the run.
 #
 #   no_display_test.sh PALOMINKA WINDOW_PROBE SOUND_NOTES CLOSE_WINDOW
 
@@ -69,6 +70,16 @@ for option in --help -h; do
   for named in --fullscreen --window --scale=sharp --volume=70 --version F11 F12; do
     grep -q -- "^ $named" "$work/stdout" || fail "$option does not name $named: $(cat "$work/stdout")"
   done
+done
+
+echo "== a standard output that takes nothing (full disk) is an error, told and in the exit code"
+for option in --version /h; do
+  (cd "$work/game" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 ./palominka "$option") \
+    </dev/null >/dev/full 2>"$work/stderr"
+  code=$?
+  [ "$code" != 0 ] || fail "$option into /dev/full ended with 0"
+  grep -qxF "palominka: cannot write to standard output: No space left on device" "$work/stderr" ||
+    fail "$option into /dev/full: standard error: $(cat "$work/stderr")"
 done
 
 echo "PASS"

@@ -334,9 +334,13 @@ TEST(LoadConfigFileKinds, AnythingButARegularFileIsNoFile) {
   const std::array<std::int16_t, 7> built_in = {0, 50, 100, 500, 1000, 1500, 2000};
   const std::vector<std::pair<const char*, std::function<void(const TempDir&)>>> kinds = {
       {"a symlink to /dev/zero",
-       [](const TempDir& dir) { ::symlink("/dev/zero", dir.File("palom.dat").c_str()); }},
+       [](const TempDir& dir) {
+         ASSERT_EQ(::symlink("/dev/zero", dir.File("palom.dat").c_str()), 0);
+       }},
       {"a symlink to /dev/null",
-       [](const TempDir& dir) { ::symlink("/dev/null", dir.File("palom.dat").c_str()); }},
+       [](const TempDir& dir) {
+         ASSERT_EQ(::symlink("/dev/null", dir.File("palom.dat").c_str()), 0);
+       }},
       {"a FIFO", [](const TempDir& dir) { ::mkfifo(dir.File("palom.dat").c_str(), 0644); }},
       {"a socket",
        [](const TempDir& dir) {

@@ -45,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Ctrl+C is a quit request, Ctrl+Space the PC's Ctrl+2", "\x03"s + '\0', "q e3"},
         Case{"ESC alone is held back until the delay is over", "\x1b", "", false, 1},
         Case{"ESC alone after the delay", "\x1b", "c27"},
-        Case{"two ESC presses", "\x1b\x1b", "c27 c27"},
+        // A terminal sends Alt+key as ESC and the key's bytes; the PC gives
+        // Alt with Esc, Enter, Backspace or punctuation nothing (nor does the window).
+        Case{"Alt+Esc: ESC ESC in one read", "\x1b\x1b", ""},
+        Case{"two ESC presses, the delay between them", "\x1b", "c27"},
         Case{"F1..F4 in application mode", "\x1bOP\x1bOQ\x1bOR\x1bOS", "e59 e60 e61 e62"},
         Case{"F1..F10 as VT220 keys",
              "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
@@ -74,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
              "1\x1b"
              "0",
              "e45 e16 e120 e129"},
-        Case{"ESC and a byte that makes no Alt key: both keys", "\x1b,", "c27 c44"},
+        Case{"Alt with Enter, Backspace, Tab, punctuation: nothing",
+             "\x1b\r\x1b\x7f\x1b\t\x1b,\x1b/", ""},
+        Case{"Alt+Shift+1, Ctrl+Alt+A, Alt+space", "\x1b!\x1b\x01\x1b ", "e120 e30 c32"},
+        Case{"Alt with a key that sends a sequence (rxvt)", "\x1b\x1bOP\x1b\x1b[A", "e104"},
+        Case{"Alt+[ alone after the delay", "\x1b[", ""},
+        Case{"Alt+Shift+O alone after the delay", "\x1bO", "e24"},
         Case{"keypad in application mode", "\x1bOM\x1bOp\x1bOy\x1bOk", "c13 c48 c57 c43"},
         Case{"several keys in one read, the last one still arriving", "ab\x1bOP\x1b[A\r\x1b[1;",
              "c97 c98 e59 e72 c13", false, 4},

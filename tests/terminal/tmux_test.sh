@@ -259,6 +259,24 @@ case_sighup_banner() {
   expect_banner_left
 }
 
+# Started with SIGHUP ignored (nohup, a shell's trap ''), the program keeps it
+# ignored, as the kernel records it, and still catches the signals that end it.
+case_sighup_ignored_at_start() {
+  start 80 25 tmux-256color "" sh -c 'trap "" HUP; exec "$@"' sh "$program" /u
+  wait_for_full_screen_text "$failure_message"
+  local ignored caught
+  ignored=$(sed -n 's/^SigIgn:[[:space:]]*//p' "/proc/$(pid)/status")
+  caught=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$(pid)/status")
+  # Bit n-1 stands for signal n: SIGHUP is 1, SIGTERM 15.
+  (((16#$ignored & 1) == 1)) || fail "SIGHUP is no longer ignored (SigIgn $ignored)"
+  (((16#$caught >> 14 & 1) == 1)) || fail "SIGTERM is not caught (SigCgt $caught)"
+  kill -HUP "$(pid)"
+  kill -TERM "$(pid)"
+  expect_restored
+  expect_exit_code 0
+  expect_banner_left
+}
+
 case_true_colour() {
   infocmp tmux-direct >/dev/null 2>&1 || { echo "no tmux-direct terminfo (ncurses-term)"; exit 77; }
   start 80 25 tmux-256color truecolor "$program" /u
@@ -455,16 +473,20 @@ case_probe_keys() {
   start 80 25 tmux-256color "" "$probe" keys "$work/keys"
   wait_for_full_screen_text "probe ready"
   # One send-keys writes its keys together: they arrive in one read or a few.
+  # Ctrl+Z is a key as any other: the terminal's suspend is off while the
+  # program runs, as a DOS program had no such thing.
   tm send-keys -t play F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 Up Down Left Right Home End PPage NPage \
-    IC DC Enter BSpace Tab a Z 7 S-F1 C-Left
-  sleep 0.3
+    IC DC Enter BSpace Tab a Z 7 S-F1 C-Left C-z
+  # ESC alone is taken once the next byte is late: it goes after the probe has
+  # logged the keys before it, and Ctrl+C after the probe has logged ESC.
+  wait_until 10 "the probe to log 29 keys" sh -c "[ \$(wc -l <'$work/keys') -ge 29 ]"
   tm send-keys -t play Escape
-  sleep 0.3
+  wait_until 10 "the probe to log ESC" sh -c "[ \$(wc -l <'$work/keys') -ge 30 ]"
   tm send-keys -t play C-c
   expect_restored
   expect_exit_code 0
   local keys="e59 e60 e61 e62 e63 e64 e65 e66 e67 e68 e72 e80 e75 e77 e71 e79 e73 e81"
-  keys+=" e82 e83 c13 c8 c9 c97 c90 c55 e84 e115 c27 q"
+  keys+=" e82 e83 c13 c8 c9 c97 c90 c55 e84 e115 c26 c27 q"
   [ "$(tr '\n' ' ' <"$work/keys" | sed 's/ $//')" = "$keys" ] ||
     fail "keys decoded as: $(tr '\n' ' ' <"$work/keys")"
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# What the page's tests and benchmarks need: Debian's chromium and npm, and the
-# pinned playwright-core (package-lock.json) with its own browser download off.
+# What the page's tests and benchmarks need: Debian's chromium, firefox-esr and
+# npm, and the pinned playwright-core (package-lock.json) with its own browser
+# download off.
 # node_modules/ keeps a copy of the lock file it was installed from.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"

@@ -1,50 +1,138 @@
 // Shared by the page's browser tests and benchmarks: serves a built page,
-// starts Debian's Chromium headless through playwright-core, reads the canvas
-// back, and asks the native machine model (web_expect) what the page must show.
+// starts Debian's Chromium or Firefox ESR headless through playwright-core,
+// reads the canvas back, and asks the native machine model (web_expect) what
+// the page must show.
 'use strict';
 
 const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { chromium } = require('playwright-core');
+const playwright = require('playwright-core');
 
 const repo = path.resolve(__dirname, '../..');
 
-// Serves `webDir` on a free port of 127.0.0.1; resolves to { url, stop }.
+// The folder of a web build that the page is served from.
+function siteOf(webDir) {
+  return path.join(webDir, 'site');
+}
+
+// Serves the site of `webDir` on a free port of 127.0.0.1; resolves to { url, stop }.
 function serve(webDir) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(repo, 'scripts/serve-web.py'), webDir, '0'], {
+    const script = path.join(repo, 'scripts/serve-web.py');
+    const server = spawn('python3', [script, siteOf(webDir), '0'], {
       stdio: ['ignore', 'pipe', 'inherit'],
     });
     const timer = setTimeout(() => reject(new Error('the page server did not start')), 10000);
     let output = '';
     server.stdout.on('data', (chunk) => {
       output += chunk;
-      const match = output.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
+      const match = output.match(/^Open (http:\/\/127\.0\.0\.1:\d+\/)$/m);
       if (match) {
         clearTimeout(timer);
-        resolve({ url: match[0], stop: () => server.kill() });
+        resolve({ url: match[1], stop: () => server.kill() });
       }
     });
     server.on('exit', (code) => reject(new Error('the page server ended with ' + code)));
   });
 }
 
-async function launch() {
-  const args = ['--mute-audio'];
-  // Chromium's sandbox needs user namespaces, which a root container lacks.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args,
-  });
+// A sound server of the tests' own for Firefox, which (unlike Chromium's
+// headless mode) plays to a real one: PulseAudio with a null sink, paced by the
+// clock as a sound card is, in a fresh folder. `pulseaudio --start` returns
+// once the server is ready. Resolves to the environment that reaches it and
+// a stop function.
+function startSoundServer() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'palominka-sound-'));
+  fs.writeFileSync(path.join(dir, 'default.pa'), [
+    'load-module module-null-sink sink_name=silent',
+    'set-default-sink silent',
+    'load-module module-native-protocol-unix auth-anonymous=1',
+    '',
+  ].join('\n'));
+  const env = { ...process.env, HOME: dir, XDG_RUNTIME_DIR: dir, XDG_CONFIG_HOME: dir };
+  const pulse = (args) => execFileSync('pulseaudio', ['-n', '-F', path.join(dir, 'default.pa'),
+    '--exit-idle-time=-1', '--system=false', '--log-target=stderr', '--log-level=error', ...args],
+  { env, stdio: ['ignore', 'ignore', 'inherit'], timeout: 20000 });
+  pulse(['--start']);
+  return {
+    env: { ...env, PULSE_SERVER: 'unix:' + path.join(dir, 'pulse/native') },
+    stop: () => {
+      try {
+        pulse(['--kill']);
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    },
+  };
+}
+
+// The browsers the page is tested in: Debian's own builds, no download.
+// Chromium is driven over its DevTools protocol; Firefox over WebDriver BiDi,
+// which a stock Firefox speaks (playwright's own "firefox" needs its patched
+// build).
+const kEngines = {
+  chromium: {
+    launcher: playwright.chromium,
+    executable: () => process.env.CHROMIUM || '/usr/bin/chromium',
+    // Chromium's sandbox needs user namespaces, which a root container lacks.
+    args: () => ['--mute-audio', ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
+  },
+  firefox: {
+    launcher: playwright._bidiFirefox,
+    executable: () => process.env.FIREFOX || '/usr/bin/firefox-esr',
+    args: () => [],
+    sound: startSoundServer,
+    // A page may start audio from a key the driver sends; a touch screen is
+    // there to be tapped.
+    prefs: { 'media.autoplay.default': 0, 'media.autoplay.block-webaudio': false,
+      'dom.w3c_touch_events.enabled': 1 },
+  },
+};
+const engineNames = Object.keys(kEngines);
+
+// Starts `engine` ('chromium' or 'firefox') headless; closing the browser
+// stops what was started for it.
+async function launch(engine = 'chromium') {
+  const e = kEngines[engine];
+  if (!e) throw new Error(`no browser engine "${engine}" (${engineNames.join(', ')})`);
+  const sound = e.sound ? e.sound() : null;
+  let browser;
+  try {
+    browser = await e.launcher.launch({
+      executablePath: e.executable(),
+      headless: true,
+      args: e.args(),
+      ...(sound ? { env: sound.env } : {}),
+      ...(e.prefs ? { firefoxUserPrefs: e.prefs } : {}),
+    });
+  } catch (error) {
+    if (sound) sound.stop();
+    throw error;
+  }
+  browser.engine = engine;
+  if (sound) browser.on('disconnected', sound.stop);
+  return browser;
+}
+
+// A tap at (x, y) of the page: a touch where the driver has one, else the
+// pointer events of a finger's tap on the element there (playwright sends no
+// touches to Firefox over WebDriver BiDi).
+async function syntheticTap(page, x, y) {
+  await page.evaluate(([tx, ty]) => {
+    const target = document.elementFromPoint(tx, ty);
+    const init = { bubbles: true, cancelable: true, composed: true, clientX: tx, clientY: ty,
+      pointerId: 2, pointerType: 'touch', isPrimary: true };
+    target.dispatchEvent(new PointerEvent('pointerdown', { ...init, buttons: 1 }));
+    target.dispatchEvent(new PointerEvent('pointerup', { ...init, buttons: 0 }));
+  }, [x, y]);
 }
 
 // Opens the page at `query` and waits until it has drawn its first frame.
 async function openPage(context, url, query) {
   const page = await context.newPage();
+  if (context.browser().engine === 'firefox') page.touchscreen.tap = (x, y) => syntheticTap(page, x, y);
   page.on('pageerror', (error) => console.log('    page error: ' + error.message));
   await page.goto(url + (query ? '?' + query : ''));
   await page.waitForFunction(() => window.palominkaPage && palominkaPage.firstFrameMs !== null,
@@ -171,6 +259,7 @@ function tempDir() {
 }
 
 module.exports = {
-  serve, launch, openPage, readCanvas, hashFrame, expect, textMismatches, findTextScreen,
+  siteOf, serve, launch, engineNames, openPage, readCanvas, hashFrame, expect, textMismatches,
+  findTextScreen,
   tempDir, repo,
 };

@@ -1,8 +1,9 @@
-// The page's tests in a real browser: Debian's Chromium, headless, driven by
-// playwright-core. Each reads the canvas back against the machine model's
-// screens (web_expect, built natively) or listens to the speaker's samples.
+// The page's tests in real browsers: Debian's Chromium and Firefox ESR,
+// headless, driven by playwright-core. Each reads the canvas back against the
+// machine model's screens (web_expect, built natively) or listens to the
+// speaker's samples. Every test runs in every engine unless --engine names one.
 //
-//   node run.js NATIVE_BUILD_DIR WEB_BUILD_DIR [TEST_NAME...]
+//   node run.js NATIVE_BUILD_DIR WEB_BUILD_DIR [--engine NAME]... [TEST_NAME...]
 'use strict';
 
 const fs = require('node:fs');
@@ -10,12 +11,20 @@ const path = require('node:path');
 const h = require('./page_harness');
 const speaker = require('./speaker_samples');
 
-const [nativeDir, webDir, ...only] = process.argv.slice(2);
-if (!nativeDir || !webDir) {
-  console.error('usage: node run.js NATIVE_BUILD_DIR WEB_BUILD_DIR [TEST_NAME...]');
+const [nativeDir, webDir, ...rest] = process.argv.slice(2);
+const engines = [];
+const only = [];
+for (let i = 0; i < rest.length; ++i) {
+  if (rest[i] === '--engine' && i + 1 < rest.length) engines.push(rest[++i]);
+  else only.push(rest[i]);
+}
+if (!nativeDir || !webDir || engines.some((e) => !h.engineNames.includes(e))) {
+  console.error('usage: node run.js NATIVE_BUILD_DIR WEB_BUILD_DIR ' +
+    `[--engine ${h.engineNames.join('|')}]... [TEST_NAME...]`);
   process.exit(2);
 }
-const programFile = path.join(webDir, 'palominka.wasm');
+if (engines.length === 0) engines.push(...h.engineNames);
+const programFile = path.join(h.siteOf(webDir), 'palominka.wasm');
 
 class Failure extends Error {}
 function check(condition, message) {
@@ -241,12 +250,16 @@ test('the speaker: 600 Hz 30 ms then 200 Hz 40 ms, a pass of delay + 70 ms, keys
     // Space starts audio and the reels; Up shortens the spin delay by 20 ms,
     // Down lengthens it; F4 turns sound off.
     await page.keyboard.press('Space');
+    // Audio starts with that key; some engines take a while to open the device.
+    await page.waitForFunction(() => palominkaPage.audioCapture.length > 0, null, { timeout: 10000 });
     await page.waitForTimeout(2600);
     const atUp = await mark();
     await pressAll(page, ['ArrowUp']);
+    const afterUp = await mark();
     await page.waitForTimeout(2600);
     const atDown = await mark();
     await pressAll(page, ['ArrowDown', 'ArrowDown']);
+    const afterDown = await mark();
     await page.waitForTimeout(2600);
     const atF4 = await mark();
     await pressAll(page, ['F4', 'PageDown', 'End']);
@@ -300,15 +313,37 @@ test('the speaker: 600 Hz 30 ms then 200 Hz 40 ms, a pass of delay + 70 ms, keys
       }
     };
     expectPeriods(periods(1, atUp), 300, 'spin delay 300 ms');
-    expectPeriods(periods(atUp, atDown), 280, 'after Up');
-    expectPeriods(periods(atDown, atF4), 320, 'after Down, Down');
+    expectPeriods(periods(afterUp, atDown), 280, 'after Up');
+    expectPeriods(periods(afterDown, atF4), 320, 'after Down, Down');
     const afterF4 = ticks.filter((t) => t.start > frameOf(atF4) + 400 * 48);
     check(afterF4.length === 0, `${afterF4.length} ticks after F4 turned sound off`);
   });
 
-async function main() {
-  const server = await h.serve(webDir);
-  const browser = await h.launch();
+test('the site holds only what the page loads; the build tree is not served', async ({ context, url }) => {
+  const loaded = new Set();
+  context.on('request', (request) => {
+    const at = new URL(request.url());
+    if (at.origin === new URL(url).origin) loaded.add(at.pathname === '/' ? '/index.html' : at.pathname);
+  });
+  const page = await h.openPage(context, url, '');
+  await page.waitForLoadState('load');
+  const site = h.siteOf(webDir);
+  const files = fs.readdirSync(site, { recursive: true })
+    .filter((name) => fs.statSync(path.join(site, name)).isFile())
+    .map((name) => '/' + name.split(path.sep).join('/'));
+  const unused = files.filter((name) => !loaded.has(name));
+  check(unused.length === 0, 'the site holds files the page never loads: ' + unused.join(', '));
+  // Beside the site in the build folder: the cache with absolute paths, the
+  // build rules, the sources behind them.
+  for (const name of ['CMakeCache.txt', 'build.ninja', 'include/palominka_base-PUBLIC/base/cp437.hpp']) {
+    check(fs.existsSync(path.join(webDir, name)), `the build folder has no ${name} to try`);
+    const response = await page.request.get(url + name);
+    check(response.status() === 404, `${name} answers ${response.status()}, not 404`);
+  }
+});
+
+async function runAll(engine, url) {
+  const browser = await h.launch(engine);
   let failed = 0;
   try {
     for (const { name, body } of tests) {
@@ -317,22 +352,32 @@ async function main() {
       const started = Date.now();
       try {
         await Promise.race([
-          body({ context, url: server.url }),
+          body({ context, url, engine }),
           new Promise((_, reject) => setTimeout(() => reject(new Failure('timed out')), 60000)),
         ]);
-        console.log(`ok    ${name} (${Date.now() - started} ms)`);
+        console.log(`ok    ${engine}: ${name} (${Date.now() - started} ms)`);
       } catch (error) {
         failed += 1;
-        console.log(`FAIL  ${name}\n      ${error instanceof Failure ? error.message : error.stack}`);
+        console.log(`FAIL  ${engine}: ${name}\n      ${error instanceof Failure ? error.message : error.stack}`);
       } finally {
         await context.close();
       }
     }
   } finally {
     await browser.close();
+  }
+  return failed;
+}
+
+async function main() {
+  const server = await h.serve(webDir);
+  let failed = 0;
+  try {
+    for (const engine of engines) failed += await runAll(engine, server.url);
+  } finally {
     server.stop();
   }
-  console.log(failed === 0 ? 'all page tests passed' : `${failed} page tests failed`);
+  console.log(failed === 0 ? `all page tests passed in ${engines.join(' and ')}` : `${failed} page tests failed`);
   process.exit(failed === 0 ? 0 : 1);
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The page's tests in a headless Chromium (run.js) against a native build (for
+# The page's tests in headless Chromium and Firefox (run.js) against a native build (for
 # web_expect) and the web build; installs what they need first (install.sh).
-#   tests/web/run.sh [NATIVE_BUILD_DIR [WEB_BUILD_DIR]] [-- TEST_NAME...]
+#   tests/web/run.sh [NATIVE_BUILD_DIR [WEB_BUILD_DIR]] [-- [--engine chromium|firefox] TEST_NAME...]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 repo="$(cd "$here/../.." && pwd)"

@@ -7,53 +7,29 @@
 #include "fonts/pc_fonts.hpp"
 
 namespace host::common {
-namespace {
-
-// A VGA frame in text mode lasts 1/70.086 s; the blink counters count frames.
-constexpr double kVgaFrameMs = 1000.0 / 70.086;
-constexpr int kCursorFrames = 8;
-
-std::int64_t BlinkStep(std::int64_t ms) {
-  return static_cast<std::int64_t>(static_cast<double>(ms) / (kVgaFrameMs * kCursorFrames));
-}
-
-}  // namespace
-
-BlinkPhase BlinkPhaseAt(std::int64_t ms) {
-  const std::int64_t step = BlinkStep(ms);
-  return {step % 2 == 0, step / 2 % 2 == 0};
-}
-
-std::int64_t NextBlinkChangeMs(std::int64_t ms) {
-  const std::int64_t step = BlinkStep(ms);
-  auto change =
-      static_cast<std::int64_t>(static_cast<double>(step + 1) * kVgaFrameMs * kCursorFrames);
-  while (BlinkStep(change) <= step) ++change;
-  return change;
-}
-
 bool TextScreenBlinks(const ScreenView& text) {
   if (text.cursor_visible) return true;
   for (int i = 0; i < kTextColumns * kTextRows; ++i)
-    if (text.cells[i].attribute & 0x80) return true;
+    if (base::Blinks(text.cells[i].attribute)) return true;
   return false;
 }
 
 void RenderGraphics(const std::uint8_t* indexes, const std::array<Rgb, 16>& palette,
-                    std::uint32_t* out, int pitch) {
+                    std::uint32_t* out, int pitch, Region region) {
   std::uint32_t colours[16];
   for (int i = 0; i < 16; ++i) colours[i] = Argb(palette[static_cast<std::size_t>(i)]);
-  for (int y = 0; y < kFrameHeight; ++y) {
+  region = base::Clip(region, kFrameWidth, kFrameHeight);
+  for (int y = region.y; y < region.y + region.h; ++y) {
     const std::uint8_t* row = indexes + y * kFrameWidth;
     std::uint32_t* dest = out + static_cast<std::ptrdiff_t>(y) * pitch;
-    for (int x = 0; x < kFrameWidth; ++x) dest[x] = colours[row[x] & 15];
+    for (int x = region.x; x < region.x + region.w; ++x) dest[x] = colours[row[x] & 15];
   }
 }
 
 void RenderTextCell(TextCell cell, bool blinking_on, std::uint32_t* out, int pitch) {
-  const std::uint32_t fg = Argb(base::PcColour(cell.attribute & 0x0F));
-  const std::uint32_t bg = Argb(base::PcColour(cell.attribute >> 4 & 0x07));
-  const bool glyph_shown = (cell.attribute & 0x80) == 0 || blinking_on;
+  const std::uint32_t fg = Argb(base::PcColour(base::Foreground(cell.attribute)));
+  const std::uint32_t bg = Argb(base::PcColour(base::Background(cell.attribute)));
+  const bool glyph_shown = !base::Blinks(cell.attribute) || blinking_on;
   const std::uint8_t* glyph = fonts::kFont8x16[cell.character];
   for (int row = 0; row < 16; ++row) {
     const unsigned bits = glyph_shown ? glyph[row] : 0u;
@@ -62,7 +38,7 @@ void RenderTextCell(TextCell cell, bool blinking_on, std::uint32_t* out, int pit
   }
 }
 
-void RenderText(const ScreenView& text, BlinkPhase phase, std::uint32_t* out, int pitch) {
+void RenderText(const ScreenView& text, base::BlinkPhase phase, std::uint32_t* out, int pitch) {
   for (int row = 0; row < kTextRows; ++row)
     for (int column = 0; column < kTextColumns; ++column)
       RenderTextCell(text.cells[row * kTextColumns + column], phase.blinking_on,
@@ -70,7 +46,7 @@ void RenderText(const ScreenView& text, BlinkPhase phase, std::uint32_t* out, in
   if (CursorCell(text, phase) >= 0) RenderTextCursor(text, out, pitch);
 }
 
-int CursorCell(const ScreenView& text, BlinkPhase phase) {
+int CursorCell(const ScreenView& text, base::BlinkPhase phase) {
   const bool on_screen = text.cursor_column >= 0 && text.cursor_column < kTextColumns &&
                          text.cursor_row >= 0 && text.cursor_row < kTextRows;
   if (!text.cursor_visible || !phase.cursor_on || !on_screen) return -1;
@@ -80,8 +56,8 @@ int CursorCell(const ScreenView& text, BlinkPhase phase) {
 void RenderTextCursor(const ScreenView& text, std::uint32_t* out, int pitch) {
   // The cursor is drawn in the foreground colour of the cell under it.
   const TextCell under = text.cells[text.cursor_row * kTextColumns + text.cursor_column];
-  const std::uint32_t colour = Argb(base::PcColour(under.attribute & 0x0F));
-  for (int line = kCursorFirstRow; line <= kCursorLastRow; ++line) {
+  const std::uint32_t colour = Argb(base::PcColour(base::Foreground(under.attribute)));
+  for (int line = base::kCursorFirstRow; line <= base::kCursorLastRow; ++line) {
     std::uint32_t* dest = out + static_cast<std::ptrdiff_t>(text.cursor_row * 16 + line) * pitch +
                           text.cursor_column * 8;
     for (int x = 0; x < 8; ++x) dest[x] = colour;

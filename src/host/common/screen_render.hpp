@@ -5,38 +5,21 @@
 
 #include <cstdint>
 
+#include "base/vga_text_timing.hpp"
 #include "host/host.hpp"
 
 namespace host::common {
 
 inline constexpr int kTextModeWidth = kTextColumns * 8;  // 640
 inline constexpr int kTextModeHeight = kTextRows * 16;   // 400
-// The cursor covers these glyph rows, as the VGA BIOS sets it for text mode.
-inline constexpr int kCursorFirstRow = 13;
-inline constexpr int kCursorLastRow = 14;
 
 constexpr std::uint32_t Argb(Rgb c) {
   return 0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
 }
 
-// What is lit at a moment: a VGA at 70 Hz turns the cursor on and off every 8
-// frames and blinking characters every 16.
-struct BlinkPhase {
-  bool cursor_on = true;
-  bool blinking_on = true;
-  bool operator==(const BlinkPhase&) const = default;
-};
-BlinkPhase BlinkPhaseAt(std::int64_t ms);
-// The next moment after `ms` at which the blink phase changes.
-std::int64_t NextBlinkChangeMs(std::int64_t ms);
-
 // Whether anything on the text screen blinks (a visible cursor or a cell with
 // the blink bit), so that it needs redrawing as time passes.
 bool TextScreenBlinks(const ScreenView& text);
-
-// 640 x 480 pixels; `pitch` counts pixels per row of `out`.
-void RenderGraphics(const std::uint8_t* indexes, const std::array<Rgb, 16>& palette,
-                    std::uint32_t* out, int pitch);
 
 // One cell of text mode, 8 x 16 pixels, at `out`: its glyph in the foreground
 // colour (bits 0..3) on the background (bits 4..6). Bit 7 makes the glyph blink:
@@ -45,10 +28,10 @@ void RenderTextCell(TextCell cell, bool blinking_on, std::uint32_t* out, int pit
 
 // The whole text screen, 640 x 400 pixels, with the cursor when it is visible
 // and lit.
-void RenderText(const ScreenView& text, BlinkPhase phase, std::uint32_t* out, int pitch);
+void RenderText(const ScreenView& text, base::BlinkPhase phase, std::uint32_t* out, int pitch);
 // The cell (row * 80 + column) the cursor is drawn on in `phase`, or -1 when
 // it is hidden, unlit or off the screen.
-int CursorCell(const ScreenView& text, BlinkPhase phase);
+int CursorCell(const ScreenView& text, base::BlinkPhase phase);
 // The cursor over the cell at its position, whatever the phase.
 void RenderTextCursor(const ScreenView& text, std::uint32_t* out, int pitch);
 
@@ -57,11 +40,13 @@ void RenderTextCursor(const ScreenView& text, std::uint32_t* out, int pitch);
 namespace host::common {
 
 // A rectangle of source pixels.
-struct Region {
-  int x = 0, y = 0, w = 0, h = 0;
-  bool empty() const { return w <= 0 || h <= 0; }
-  bool operator==(const Region&) const = default;
-};
+using Region = ScreenRect;
+
+// The pixels of `region` (of 640 x 480) at the same place of `out`; `pitch`
+// counts pixels per row of `out`.
+void RenderGraphics(const std::uint8_t* indexes, const std::array<Rgb, 16>& palette,
+                    std::uint32_t* out, int pitch,
+                    Region region = {0, 0, kFrameWidth, kFrameHeight});
 
 // The bounding box of the pixels that differ between two pictures of
 // `width` x `height` (empty when they are the same).

@@ -12,7 +12,7 @@ std::string ScreenshotPng(const ScreenView& screen) {
     return png::EncodeIndexed(kFrameWidth, kFrameHeight, screen.pixels,
                               std::vector<Rgb>(screen.palette.begin(), screen.palette.end()));
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kTextModeWidth) * kTextModeHeight);
-  RenderText(screen, BlinkPhase{}, pixels.data(), kTextModeWidth);
+  RenderText(screen, base::BlinkPhase{}, pixels.data(), kTextModeWidth);
   return png::EncodeArgb(kTextModeWidth, kTextModeHeight, pixels.data());
 }
 

@@ -7,7 +7,6 @@
 namespace host::common {
 namespace {
 
-constexpr int kTimerClockHz = 1193180;
 // Pitches from here up are not heard; they are played as silence rather than
 // as the aliases a sampled square wave would give.
 constexpr double kHighestPitchHz = 20000;
@@ -24,16 +23,10 @@ double BlepBefore(double u) {
 
 }  // namespace
 
-double SpeakerPitchHz(int frequency_hz) {
-  if (frequency_hz <= 0) return 0;
-  const int count = std::clamp(kTimerClockHz / frequency_hz, 1, 65535);
-  return static_cast<double>(kTimerClockHz) / count;
-}
-
 SquareWave::SquareWave(Options options) : options_(options) {}
 
-bool SquareWave::AddEdge(std::int64_t at_ms, int frequency_hz) {
-  return edges_.TryPush({at_ms, frequency_hz});
+bool SquareWave::AddEdge(std::int64_t at_ms, base::SpeakerTone tone) {
+  return edges_.TryPush({at_ms, tone});
 }
 
 void SquareWave::Restart() {
@@ -50,8 +43,7 @@ void SquareWave::Anchor() {
   anchored_ = true;
 }
 
-void SquareWave::ApplyEdge(int frequency_hz, std::int64_t k, double& correction) {
-  const double pitch = SpeakerPitchHz(frequency_hz);
+void SquareWave::ApplyEdge(double pitch, std::int64_t k, double& correction) {
   const bool audible = pitch > 0 && pitch < kHighestPitchHz;
   if (!audible) {
     // The step down to silence lies exactly on sample k.
@@ -130,7 +122,7 @@ void SquareWave::Render(std::int16_t* out, int frames, std::int64_t now_us) {
       const std::int64_t due = FrameOfMs(edge->at_ms);
       if (due > k) break;
       if (due < k) ++late_edges_;
-      ApplyEdge(edge->frequency_hz, k, correction);
+      ApplyEdge(edge->tone.pitch_hz(), k, correction);
       edges_.Pop();
     }
     double value = level_ + correction;

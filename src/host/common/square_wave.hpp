@@ -7,16 +7,13 @@
 #include <atomic>
 #include <cstdint>
 
+#include "base/speaker_tone.hpp"
 #include "host/common/spsc_ring.hpp"
 
 namespace host::common {
 
 inline constexpr int kSampleRateHz = 48000;
 inline constexpr int kFramesPerMs = kSampleRateHz / 1000;
-
-// The pitch the PC speaker really plays when asked for `frequency_hz`: the
-// 8253 timer divides its 1193180 Hz clock by a whole 16-bit count.
-double SpeakerPitchHz(int frequency_hz);
 
 class SquareWave {
  public:
@@ -45,11 +42,11 @@ class SquareWave {
   // empties them every buffer.
   static constexpr std::size_t kMostWaitingEdges = 1024;
 
-  // A tone edge at program time `at_ms`: `frequency_hz` from then on, 0 for
+  // A tone edge at program time `at_ms`: the tone's pitch from then on, or
   // silence. Edges come in order of time. One thread may add edges while
   // another renders: they pass through a lock-free ring. False, and the edge
   // not taken, when kMostWaitingEdges are waiting already.
-  bool AddEdge(std::int64_t at_ms, int frequency_hz);
+  bool AddEdge(std::int64_t at_ms, base::SpeakerTone tone);
 
   // The device starts again after it was closed (the wave being silent): the
   // next Render ties the sample count to the program clock anew.
@@ -80,11 +77,11 @@ class SquareWave {
  private:
   struct Edge {
     std::int64_t at_ms;
-    int frequency_hz;
+    base::SpeakerTone tone;
   };
   // Maps program time onto the sample count anew, from the current offset.
   void Anchor();
-  void ApplyEdge(int frequency_hz, std::int64_t k, double& correction);
+  void ApplyEdge(double pitch_hz, std::int64_t k, double& correction);
 
   Options options_;
   std::atomic<float> gain_{1.0f};

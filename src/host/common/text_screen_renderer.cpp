@@ -4,27 +4,28 @@
 
 namespace host::common {
 
-const std::uint32_t* TextScreenRenderer::Render(const ScreenView& text, BlinkPhase phase) {
+const std::uint32_t* TextScreenRenderer::Render(const ScreenView& text, base::BlinkPhase phase) {
   const int cursor_cell = CursorCell(text, phase);
   const bool blink_changed = phase.blinking_on != phase_.blinking_on;
+  const ScreenRect cells = drawn_ ? base::Clip(text.changed, kTextColumns, kTextRows)
+                                  : ScreenRect{0, 0, kTextColumns, kTextRows};
   int first_row = kTextRows, last_row = -1, first_column = kTextColumns, last_column = -1;
   for (int i = 0; i < kTextColumns * kTextRows; ++i) {
     const TextCell cell = text.cells[i];
-    TextCell& drawn = cells_[static_cast<std::size_t>(i)];
-    const bool blinks = (cell.attribute & 0x80) != 0;
-    if (drawn_ && cell == drawn && !(blinks && blink_changed) && i != cursor_cell_ &&
+    const int row = i / kTextColumns, column = i % kTextColumns;
+    const bool in_change = column >= cells.x && column < cells.x + cells.w && row >= cells.y &&
+                           row < cells.y + cells.h;
+    if (!in_change && !(base::Blinks(cell.attribute) && blink_changed) && i != cursor_cell_ &&
         i != cursor_cell)
       continue;
-    RenderTextCell(cell, phase.blinking_on,
-                   pixels_.data() +
-                       static_cast<std::ptrdiff_t>(i / kTextColumns) * 16 * kTextModeWidth +
-                       (i % kTextColumns) * 8,
-                   kTextModeWidth);
-    drawn = cell;
-    first_row = std::min(first_row, i / kTextColumns);
-    last_row = std::max(last_row, i / kTextColumns);
-    first_column = std::min(first_column, i % kTextColumns);
-    last_column = std::max(last_column, i % kTextColumns);
+    RenderTextCell(
+        cell, phase.blinking_on,
+        pixels_.data() + static_cast<std::ptrdiff_t>(row) * 16 * kTextModeWidth + column * 8,
+        kTextModeWidth);
+    first_row = std::min(first_row, row);
+    last_row = std::max(last_row, row);
+    first_column = std::min(first_column, column);
+    last_column = std::max(last_column, column);
   }
   if (cursor_cell >= 0) RenderTextCursor(text, pixels_.data(), kTextModeWidth);
   changed_ = last_row < 0

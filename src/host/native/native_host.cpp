@@ -3,15 +3,26 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "host/posix/ending_signals.hpp"
 #include "host/posix/posix_clock.hpp"
+#include "host/posix/standard_output.hpp"
 #include "host/posix/user_config_home.hpp"
 
 namespace host {
 namespace {
 
 constexpr const char* kOwnProgramFile = "/proc/self/exe";
+
+bool DisplayServerNamed() {
+  const auto named = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  return named("DISPLAY") || named("WAYLAND_DISPLAY");
+}
 
 }  // namespace
 
@@ -59,7 +70,12 @@ std::string NativeHost::UserConfigHome() {
 }
 
 bool NativeHost::HasMouse() {
-  return WindowAvailable() ? display_->HasMouse() : terminal_.HasMouse();
+  // Asked at every start, before the program looks at its options: the
+  // window is not started for it (a run for /h must not connect to the
+  // display). Where a display server is named, the window may be the
+  // program's screen and always has a pointer; should it not open after all,
+  // a mouse that never reports a button is what the program sees.
+  return (display_ != nullptr && DisplayServerNamed()) || terminal_.HasMouse();
 }
 
 bool NativeHost::HasDisplay() {
@@ -71,11 +87,7 @@ bool NativeHost::HasDisplay() {
 // The program's own message about the missing graphics card is Slovak and on
 // the text screen; a Linux player also learns the reason, where errors go.
 void NativeHost::HintIfNoDisplayServer() {
-  const auto named = [](const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-  };
-  if (hinted_ || named("DISPLAY") || named("WAYLAND_DISPLAY")) return;
+  if (hinted_ || DisplayServerNamed()) return;
   hinted_ = true;
   terminal_.WriteError(
       "palominka: no display server is named (DISPLAY and WAYLAND_DISPLAY are unset), so the "
@@ -102,7 +114,12 @@ void NativeHost::Finish(const ScreenView& last_text_screen, bool text_screen_use
   // The terminal first: once the player has the banner and the terminal back,
   // the program's end is reached, however long the window takes to close.
   terminal_.Finish(last_text_screen, text_screen_used);
-  NoteOrderlyEnd(exit_code_);
+  if (const int error = StandardOutputError(); error != 0) {
+    terminal_.WriteError(std::string("palominka: cannot write to standard output: ") +
+                         std::strerror(error) + "\n");
+    output_failed_ = true;
+  }
+  NoteOrderlyEnd(ExitCodeAfter(exit_code_));
   if (display_ != nullptr) display_->Close();
 }
 

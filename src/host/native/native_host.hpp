@@ -30,13 +30,19 @@ class NativeHost : public Host {
   bool LineOutputSeen() override;
   void WriteLineOutput(std::string_view cp437_bytes) override { terminal_.WriteLines(cp437_bytes); }
   void WriteErrorOutput(std::string_view text) override { terminal_.WriteError(text); }
-  void Tone(std::int64_t at_ms, int frequency_hz) override { speaker_.Tone(at_ms, frequency_hz); }
+  void Tone(std::int64_t at_ms, base::SpeakerTone tone) override { speaker_.Tone(at_ms, tone); }
   std::string ProgramPath() override { return program_path_; }
   const std::vector<std::string>& Arguments() override { return arguments_; }
   Files& files() override { return files_; }
   std::string UserConfigHome() override;
   void ExitCodeIs(int exit_code) override { exit_code_ = exit_code; }
   void Finish(const ScreenView& last_text_screen, bool text_screen_used) override;
+
+  // The exit code for a run whose program ended with `program_code`: a
+  // failure when standard output could not be written.
+  int ExitCodeAfter(int program_code) const {
+    return output_failed_ && program_code == 0 ? 1 : program_code;
+  }
 
   // The one wait of this host: the ending signals, the terminal and the
   // window are its parts; others (a controller) may be added.
@@ -69,6 +75,7 @@ class NativeHost : public Host {
   EventLoop event_loop_;
   int exit_code_ = 0;
   bool hinted_ = false;
+  bool output_failed_ = false;
 };
 
 }  // namespace host

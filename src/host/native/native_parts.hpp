@@ -55,12 +55,12 @@ class Terminal : public EventSource {
 class Speaker {
  public:
   virtual ~Speaker() = default;
-  virtual void Tone(std::int64_t at_ms, int frequency_hz) = 0;
+  virtual void Tone(std::int64_t at_ms, base::SpeakerTone tone) = 0;
 };
 
 class SilentSpeaker : public Speaker {
  public:
-  void Tone(std::int64_t, int) override {}
+  void Tone(std::int64_t, base::SpeakerTone) override {}
 };
 
 }  // namespace host

@@ -7,11 +7,17 @@
 //   is never opened), with the old file's permission bits and, where the
 //   player may give it, its owner;
 // - a symlink is followed: the file it points to is replaced, the link stays;
+//   a link is followed only where the kernel's protected-symlinks rule would
+//   follow it (not one another user planted in a sticky, world-writable
+//   folder), whether or not that rule is switched on;
 // - the new file is renamed over the old one only once it is complete and on
 //   the disk;
 // - where the player may write the file but not its directory, the file is
-//   rewritten in place, as DOS did, and its old contents are written back on
-//   any failure.
+//   rewritten in place, as DOS did: the new text in one write, ended by the
+//   DOS end-of-file mark, then the cut, so that a reader of text sees the old
+//   or the new file at every step; the old contents go back on any failure;
+// - a new file that a killed run left beside the target is removed by the
+//   next replacement.
 // Results are errno values, 0 on success.
 
 #include <sys/stat.h>
@@ -39,6 +45,9 @@ class FileReplacement {
   int Commit();
   // Leaves the old file as it was.
   void Abandon();
+  // Whether the last Begin was refused because a link on the way is one the
+  // kernel would not follow.
+  bool link_refused() const { return link_refused_; }
 
  private:
   int BeginBeside(const std::string& target, const struct stat* old_file);
@@ -50,7 +59,9 @@ class FileReplacement {
   std::string temporary_;  // the new file until it is renamed; empty in place
   bool in_place_ = false;
   std::string old_contents_;  // in place: what to write back on failure
-  std::size_t written_ = 0;
+  std::string new_contents_;  // in place: what Commit writes, in one go
+  bool overwritten_ = false;  // in place: the file no longer holds the old text
+  bool link_refused_ = false;
 };
 
 }  // namespace host

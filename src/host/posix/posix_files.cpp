@@ -63,7 +63,8 @@ FileError PosixFiles::Open(const std::string& path, Mode mode, int* handle) {
   if (mode == Mode::kCreate) {
     file.replacement = std::make_unique<FileReplacement>();
     if (const int error = file.replacement->Begin(path); error != 0)
-      return FileErrorFromErrno(error, true);
+      return file.replacement->link_refused() ? FileError::kLinkRefused
+                                              : FileErrorFromErrno(error, true);
   } else if (const int error = OpenRegularFile(ReadPath(path), &file.fd); error != 0) {
     // DOS opens no directories as files; a pipe or a device is no file at all.
     if (error == EISDIR) return FileError::kAccessDenied;

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -60,7 +61,7 @@ common::SquareWave::Options WaveOptions() {
 
 struct Edge {
   std::int64_t at_ms;
-  int frequency_hz;
+  base::SpeakerTone tone;
 };
 
 std::int64_t MonotonicNowUs() {
@@ -117,9 +118,15 @@ struct SdlSpeaker::Impl {
   std::optional<Edge> held;  // the newest edge that found the ring full
   int dropped_edges = 0;
 
-  // --- the device thread's (and the constructor's and destructor's) ---
+  // Nothing of the audio stack is touched before the first sound: a run
+  // that makes none (--version, /h, /d) never loads or connects to it.
+  bool started = false;     // the device thread was started
+  bool start_done = false;  // it has tried to open the device the first time
+  bool usable = false;      // and that opened it
+
+  // --- the device thread's (and the destructor's) ---
   SDL_AudioDeviceID device = 0;
-  bool usable = false;  // a device opened at the start
+  bool sdl_acquired = false;
   std::thread device_thread;
 
   static void Callback(void* user, Uint8* stream, int bytes) {
@@ -165,7 +172,18 @@ struct SdlSpeaker::Impl {
   // closed, and closes it once the speaker has been silent for a while. It
   // sleeps in between; only an edge for a closed device wakes it.
   void RunDevice() {
+    SilenceAlsaErrors();
+    sdl_acquired = sdl::AcquireSdl(SDL_INIT_AUDIO);
+    const bool opened_first = sdl_acquired && Open();
     std::unique_lock lock(control);
+    start_done = true;
+    usable = opened_first;
+    control_changed.notify_all();
+    if (!usable) return;
+    open = true;
+    open_wanted = false;
+    // Closed again after a while unless the program makes a sound.
+    close_at_ms = std::max(close_at_ms, MonotonicNowMs() + kCloseAfterSilenceMs);
     while (!stopping) {
       if (!open) {
         if (!open_wanted) {
@@ -206,8 +224,8 @@ struct SdlSpeaker::Impl {
 
   // Program's thread, control held.
   void Send(const Edge& edge) {
-    if (held && wave.AddEdge(held->at_ms, held->frequency_hz)) held.reset();
-    if (!held && wave.AddEdge(edge.at_ms, edge.frequency_hz)) return;
+    if (held && wave.AddEdge(held->at_ms, held->tone)) held.reset();
+    if (!held && wave.AddEdge(edge.at_ms, edge.tone)) return;
     // The device has stopped taking samples: rather than block, keep the
     // newest state only, to be sent once there is room.
     if (held) ++dropped_edges;
@@ -217,27 +235,31 @@ struct SdlSpeaker::Impl {
 
 SdlSpeaker::SdlSpeaker() : impl_(std::make_unique<Impl>()) {
   SetVolume(common::kDefaultVolume);
-  SilenceAlsaErrors();
-  if (!sdl::AcquireSdl(SDL_INIT_AUDIO)) return;
-  if (!impl_->Open()) {
-    sdl::ReleaseSdl(SDL_INIT_AUDIO);
-    return;
-  }
-  impl_->usable = true;
-  impl_->open = true;
-  // Closed again after a while unless the program makes a sound.
-  impl_->close_at_ms = MonotonicNowMs() + kCloseAfterSilenceMs;
-  impl_->device_thread = std::thread(&Impl::RunDevice, impl_.get());
+}
+
+void SdlSpeaker::StartLocked() {
+  Impl& s = *impl_;
+  if (s.started) return;
+  s.started = true;
+  s.device_thread = std::thread(&Impl::RunDevice, impl_.get());
+}
+
+bool SdlSpeaker::Start() {
+  std::unique_lock lock(impl_->control);
+  StartLocked();
+  impl_->control_changed.wait(lock, [this] { return impl_->start_done; });
+  return impl_->usable;
 }
 
 SdlSpeaker::~SdlSpeaker() {
-  if (!impl_->usable) return;
+  if (!impl_->started) return;
   // Let the last edges play out (they lie up to one latency ahead), also on a
   // device that is still being opened for them.
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
   while (std::chrono::steady_clock::now() < give_up) {
     {
       std::lock_guard lock(impl_->control);
+      if (impl_->start_done && !impl_->usable) break;  // no device came
       const bool to_play = impl_->open_wanted || impl_->sounding || impl_->wave.EdgesWaiting();
       if (!impl_->open && !impl_->open_wanted) break;
       if (!to_play) break;
@@ -251,20 +273,22 @@ SdlSpeaker::~SdlSpeaker() {
   }
   impl_->device_thread.join();
   if (impl_->device != 0) impl_->Close();
-  sdl::ReleaseSdl(SDL_INIT_AUDIO);
+  if (impl_->sdl_acquired) sdl::ReleaseSdl(SDL_INIT_AUDIO);
 }
 
 void SdlSpeaker::SetVolume(int volume) {
   impl_->wave.SetGain(common::VolumeGain(volume));
 }
 
-void SdlSpeaker::Tone(std::int64_t at_ms, int frequency_hz) {
+void SdlSpeaker::Tone(std::int64_t at_ms, base::SpeakerTone tone) {
   Impl& s = *impl_;
-  if (!s.usable) return;
   std::lock_guard lock(s.control);
+  if (s.start_done && !s.usable) return;  // no device: silent, with the same timing
+  if (!s.started && !tone.sounding()) return;
+  StartLocked();
   // The edge goes in first: a device that opens plays it from its first call.
-  s.Send({at_ms, frequency_hz});
-  s.tone_on = frequency_hz != 0;
+  s.Send({at_ms, tone});
+  s.tone_on = tone.sounding();
   // The device thread sleeps until the closing time set before, finds this
   // later one and sleeps again: it is woken only to open the device.
   s.close_at_ms = at_ms + kLatencyMs + kCloseAfterSilenceMs;
@@ -275,6 +299,7 @@ void SdlSpeaker::Tone(std::int64_t at_ms, int frequency_hz) {
 }
 
 bool SdlSpeaker::HasDevice() const {
+  std::lock_guard lock(impl_->control);
   return impl_->usable;
 }
 

@@ -2,6 +2,7 @@
 // The PC speaker on the default SDL audio device: 48 kHz mono, 30 ms buffers,
 // a band-limited square wave whose edges land at their program time plus a
 // fixed latency. Without an audio device it stays silent, with the same timing.
+// Nothing of the audio stack is loaded before the first sound.
 // Independent of the window: it works in a terminal-only run too. The device
 // is closed after a second of silence and opened again by the next edge, so
 // that a silent speaker costs no wake-ups.
@@ -20,12 +21,16 @@ class SdlSpeaker : public Speaker {
   SdlSpeaker(const SdlSpeaker&) = delete;
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
 
-  void Tone(std::int64_t at_ms, int frequency_hz) override;
+  void Tone(std::int64_t at_ms, base::SpeakerTone tone) override;
 
   // 0..100 (common/volume.hpp); kDefaultVolume until set. Any thread, any time.
   void SetVolume(int volume);
 
-  // Whether an audio device opened at the start.
+  // SDL's audio starts on a thread of the speaker's own at the first sound,
+  // never on the program's thread. Start starts it now and waits until the
+  // first device opened or failed to: whether it opened.
+  bool Start();
+  // Whether the first device opened (false until it has).
   bool HasDevice() const;
 
   struct Stats {
@@ -40,6 +45,7 @@ class SdlSpeaker : public Speaker {
   Stats stats() const;
 
  private:
+  void StartLocked();  // the control lock held
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

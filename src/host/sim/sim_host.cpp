@@ -146,13 +146,14 @@ bool SimHost::OpenGraphics() {
   return true;
 }
 
-bool SimHost::Present(const host::ScreenView&) {
+bool SimHost::Present(const host::ScreenView& screen) {
   ++presents_;
+  if (options_.on_present) options_.on_present(screen);
   return true;
 }
 
-void SimHost::Tone(std::int64_t at_ms, int frequency_hz) {
-  tones_.push_back({at_ms, frequency_hz});
+void SimHost::Tone(std::int64_t at_ms, base::SpeakerTone tone) {
+  tones_.push_back({at_ms, tone.frequency_hz()});
 }
 
 }  // namespace sim

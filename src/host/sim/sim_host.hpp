@@ -62,6 +62,8 @@ struct SimHostOptions {
   std::int64_t time_limit_ms = 4 * 3600 * 1000;
   host::Files* files = nullptr;  // the real file system when null
   std::string user_config_home;  // none unless a test names one
+  // Called with every screen presented, as the machine hands it over.
+  std::function<void(const host::ScreenView&)> on_present;
 };
 
 // Thrown when the program is still running at the time limit.
@@ -87,7 +89,7 @@ class SimHost : public host::Host {
   bool LineOutputSeen() override { return options_.line_output_seen; }
   void WriteLineOutput(std::string_view cp437_bytes) override { line_output_ += cp437_bytes; }
   void WriteErrorOutput(std::string_view text) override { error_output_ += text; }
-  void Tone(std::int64_t at_ms, int frequency_hz) override;
+  void Tone(std::int64_t at_ms, base::SpeakerTone tone) override;
   std::string ProgramPath() override { return options_.program_path; }
   const std::vector<std::string>& Arguments() override { return options_.arguments; }
   host::Files& files() override { return *files_; }

@@ -24,6 +24,7 @@
 
 #include "base/cp437.hpp"
 #include "host/posix/ending_signals.hpp"
+#include "host/posix/standard_output.hpp"
 #include "host/terminal/key_decoder.hpp"
 #include "host/terminal/key_reader.hpp"
 #include "host/terminal/raw_input.hpp"
@@ -415,8 +416,7 @@ void CursesTerminal::WriteLines(std::string_view cp437_bytes) {
   // taken, text reaches the terminal through Show alone.
   if (state_->Started()) return;
   const std::string text = LineOutputAsUtf8(cp437_bytes);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  WriteStandardOutput(text);
 }
 
 void CursesTerminal::WriteError(std::string_view text) {
@@ -471,8 +471,7 @@ void CursesTerminal::Finish(const ScreenView& last_text_screen, bool text_screen
   s.Restore();
   if (text_screen_used) {
     const std::string lines = TextScreenAsLines(last_text_screen, s.colours.lines);
-    std::fwrite(lines.data(), 1, lines.size(), stdout);
-    std::fflush(stdout);
+    WriteStandardOutput(lines);
   }
   if (!s.deferred_errors.empty()) {
     std::fwrite(s.deferred_errors.data(), 1, s.deferred_errors.size(), stderr);

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "base/utf8.hpp"
 
@@ -30,7 +32,27 @@ Key Offset(Key first, int n) {
   return static_cast<Key>(static_cast<int>(first) + n);
 }
 
-// The key that ESC and `c` stand for: Alt with a letter, a digit, "-" or "=".
+// The key of a US keyboard that types the punctuation `c`, and whether with Shift.
+std::optional<std::pair<Key, bool>> KeyOfPunctuation(std::uint8_t c) {
+  constexpr std::string_view kPlain = " `-=[]\\;',./";
+  constexpr std::string_view kShifted = "~_+{}|:\"<>?";
+  constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";
+  constexpr Key kPlainKeys[] = {Key::kSpace,     Key::kGrave,       Key::kMinus,
+                                Key::kEquals,    Key::kLeftBracket, Key::kRightBracket,
+                                Key::kBackslash, Key::kSemicolon,   Key::kApostrophe,
+                                Key::kComma,     Key::kPeriod,      Key::kSlash};
+  if (const auto at = kPlain.find(static_cast<char>(c)); at != std::string_view::npos)
+    return std::pair{kPlainKeys[at], false};
+  // Shifted, the same keys from the grave accent on.
+  if (const auto at = kShifted.find(static_cast<char>(c)); at != std::string_view::npos)
+    return std::pair{kPlainKeys[at + 1], true};
+  if (const auto at = kShiftedDigits.find(static_cast<char>(c)); at != std::string_view::npos)
+    return std::pair{Offset(Key::k0, static_cast<int>(at)), true};
+  return std::nullopt;
+}
+
+// The key that ESC and `c` stand for: Alt held with the key that sends `c`
+// (a terminal that makes Alt "send escape" puts ESC before the key's byte).
 std::optional<InputEvent> AltKey(std::uint8_t c) {
   if (c >= 'a' && c <= 'z') return InputEvent::Press(Offset(Key::kA, c - 'a'), modifier::kAlt);
   if (c >= 'A' && c <= 'Z')
@@ -38,6 +60,14 @@ std::optional<InputEvent> AltKey(std::uint8_t c) {
   if (c >= '0' && c <= '9') return InputEvent::Press(Offset(Key::k0, c - '0'), modifier::kAlt);
   if (c == '-') return InputEvent::Press(Key::kMinus, modifier::kAlt);
   if (c == '=') return InputEvent::Press(Key::kEquals, modifier::kAlt);
+  if (c < 0x20 || c == 0x7F) {
+    InputEvent control = KeyOfControlByte(c);  // Enter, Backspace, Tab, Ctrl+letter
+    control.key.modifiers |= modifier::kAlt;
+    return control;
+  }
+  if (const auto key = KeyOfPunctuation(c))
+    return InputEvent::Press(key->first,
+                             key->second ? modifier::kAlt | modifier::kShift : modifier::kAlt);
   return std::nullopt;
 }
 
@@ -78,6 +108,7 @@ class Decoder {
   Decoder(std::string_view bytes, std::uint8_t buttons) : bytes_(bytes) { out_.buttons = buttons; }
 
   DecodedInput Run(bool escape_delay_over) {
+    escape_delay_over_ = escape_delay_over;
     std::size_t i = 0;
     while (i < bytes_.size()) {
       const std::uint8_t b = At(i);
@@ -91,8 +122,8 @@ class Decoder {
       }
       if (length == 0) {  // unfinished: wait for the rest, or take it as typed
         if (!escape_delay_over) break;
-        if (b == kEsc) Escape();
         length = 1;  // an unfinished UTF-8 character is dropped
+        if (b == kEsc) length = EscapeAlone(i);
       }
       i += length;
     }
@@ -121,6 +152,13 @@ class Decoder {
     const std::uint8_t next = At(i + 1);
     if (next == '[') return Csi(i);
     if (next == 'O') return Ss3(i);
+    if (next == kEsc) return AltEscape(i);
+    if (next >= 0x80) {
+      // Alt with a key that types a character beyond ASCII: the window too
+      // gives the character alone.
+      const std::size_t length = Utf8(i + 1);
+      return length == 0 ? 0 : length + 1;
+    }
     if (const auto alt = AltKey(next)) {
       Push(*alt);
       return 2;
@@ -128,6 +166,42 @@ class Decoder {
     // ESC followed by anything else: the ESC key, and the next byte on its own.
     Escape();
     return 1;
+  }
+
+  // An ESC at `i` that no more bytes followed within the escape delay: the
+  // ESC key, or Alt with the one byte after it that began no sequence after
+  // all (Alt+[ sends ESC [, Alt+Shift+O ESC O). Returns the length taken.
+  std::size_t EscapeAlone(std::size_t i) {
+    if (i + 2 == bytes_.size()) {
+      if (const auto alt = AltKey(At(i + 1))) {
+        Push(*alt);
+        return 2;
+      }
+    }
+    Escape();
+    return 1;
+  }
+
+  // ESC ESC at `i`: Alt+Esc, or Alt held with a key that sends a sequence
+  // of its own (ESC ESC [ A: Alt+Up).
+  std::size_t AltEscape(std::size_t i) {
+    if (i + 2 >= bytes_.size()) {
+      if (!escape_delay_over_) return 0;
+      Push(InputEvent::Press(Key::kEscape, modifier::kAlt));
+      return 2;
+    }
+    const std::uint8_t third = At(i + 2);
+    if (third != '[' && third != 'O') {
+      Push(InputEvent::Press(Key::kEscape, modifier::kAlt));
+      return 2;
+    }
+    const std::size_t first_event = out_.events.size();
+    const std::size_t length = third == '[' ? Csi(i + 1) : Ss3(i + 1);
+    if (length == 0) return 0;
+    for (std::size_t e = first_event; e < out_.events.size(); ++e)
+      if (out_.events[e].kind == InputEvent::Kind::kKey)
+        out_.events[e].key.modifiers |= modifier::kAlt;
+    return length + 1;
   }
 
   // ESC O [modifier digits] final: the keypad and function keys in application mode.
@@ -392,6 +466,7 @@ class Decoder {
   }
 
   std::string_view bytes_;
+  bool escape_delay_over_ = false;
   DecodedInput out_;
 };
 

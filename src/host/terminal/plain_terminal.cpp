@@ -9,6 +9,7 @@
 #include "base/cp437.hpp"
 #include "host/posix/ending_signals.hpp"
 #include "host/posix/posix_clock.hpp"
+#include "host/posix/standard_output.hpp"
 #include "host/terminal/key_decoder.hpp"
 #include "host/terminal/screen_lines.hpp"
 
@@ -36,8 +37,7 @@ bool PlainTerminal::Show(const ScreenView& text_screen) {
 void PlainTerminal::PrintSettled() {
   const std::string lines = settled_.TakeLines(MonotonicNowMs());
   if (lines.empty()) return;
-  std::fwrite(lines.data(), 1, lines.size(), stdout);
-  std::fflush(stdout);
+  WriteStandardOutput(lines);
 }
 
 int PlainTerminal::WaitFd() {
@@ -100,8 +100,7 @@ bool PlainTerminal::Watched() {
 
 void PlainTerminal::WriteLines(std::string_view cp437_bytes) {
   const std::string text = LineOutputAsUtf8(cp437_bytes);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  WriteStandardOutput(text);
 }
 
 void PlainTerminal::WriteError(std::string_view text) {
@@ -118,8 +117,7 @@ void PlainTerminal::Finish(const ScreenView& last_text_screen, bool text_screen_
       TextScreenAsLines(last_text_screen, ColourDepth::kNone) == settled_.printed())
     return;
   const std::string lines = TextScreenAsLines(last_text_screen, line_colours_);
-  std::fwrite(lines.data(), 1, lines.size(), stdout);
-  std::fflush(stdout);
+  WriteStandardOutput(lines);
 }
 
 }  // namespace host

@@ -4,11 +4,11 @@
 // page asks for a frame. The graphics frame is 640 x 480, text mode 640 x 400
 // (the page shows both at 4:3).
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "host/common/screen_render.hpp"
+#include "host/common/screen_snapshot.hpp"
 #include "host/common/text_screen_renderer.hpp"
 #include "host/host.hpp"
 
@@ -25,30 +25,19 @@ class PageScreen {
   // height in pixels (width 640), or 0 when nothing has been shown yet.
   int Draw(std::int64_t now_ms);
   const std::uint8_t* rgba() const { return rgba_.data(); }
-  // The part of rgba() that the last Draw changed (a text screen draws again
-  // only the cells that changed; a graphics frame is drawn whole).
+  // The part of rgba() that the last Draw changed: what the program changed
+  // since the draw before, and the cells the cursor and the blink phase touch.
   common::Region changed() const { return changed_region_; }
   // When a blinking text screen next changes, or -1 when nothing blinks.
   std::int64_t NextRedrawMs(std::int64_t now_ms) const;
 
  private:
-  ScreenView View() const;
-
-  bool shown_ = false;
+  common::ScreenSnapshot snapshot_;
   bool unseen_ = false;  // a picture shown but not drawn yet
-  ScreenView::Mode mode_ = ScreenView::Mode::kText;
-  std::vector<std::uint8_t> pixels_;
-  std::array<Rgb, 16> palette_{};
-  std::array<TextCell, kTextColumns * kTextRows> cells_{};
-  int cursor_column_ = 0;
-  int cursor_row_ = 0;
-  bool cursor_visible_ = false;
-  bool blinks_ = false;
   std::int64_t drawn_at_ms_ = 0;
   bool drawn_text_ = false;  // rgba_ holds a text screen of text_renderer_
   common::TextScreenRenderer text_renderer_;
   common::Region changed_region_;
-  std::vector<std::uint32_t> argb_;
   std::vector<std::uint8_t> rgba_;
 };
 

@@ -10,8 +10,8 @@ void PageSpeaker::Start() {
   wave_.emplace(options);
 }
 
-void PageSpeaker::AddEdge(std::int64_t at_ms, int frequency_hz) {
-  if (wave_) wave_->AddEdge(at_ms, frequency_hz);
+void PageSpeaker::AddEdge(std::int64_t at_ms, base::SpeakerTone tone) {
+  if (wave_) wave_->AddEdge(at_ms, tone);
 }
 
 const float* PageSpeaker::Render(int frames, std::int64_t now_us) {

@@ -20,7 +20,7 @@ class PageSpeaker {
   // audio clock at its first callback.
   void Start();
   bool running() const { return wave_.has_value(); }
-  void AddEdge(std::int64_t at_ms, int frequency_hz);
+  void AddEdge(std::int64_t at_ms, base::SpeakerTone tone);
   // `frames` samples from -1 to 1 for an audio callback made at `now_us` on
   // the program's clock; valid until the next call.
   const float* Render(int frames, std::int64_t now_us);

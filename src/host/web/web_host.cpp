@@ -57,11 +57,11 @@ void WebHost::WriteErrorOutput(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-void WebHost::Tone(std::int64_t at_ms, int frequency_hz) {
+void WebHost::Tone(std::int64_t at_ms, base::SpeakerTone tone) {
   if (!page_.speaker.running()) return;  // no key or click yet: silent
-  if (frequency_hz != 0 && page_.speaker.Silent() && palominka_wake_audio() != 0)
+  if (tone.sounding() && page_.speaker.Silent() && palominka_wake_audio() != 0)
     page_.speaker.Start();
-  page_.speaker.AddEdge(at_ms, frequency_hz);
+  page_.speaker.AddEdge(at_ms, tone);
 }
 
 void WebHost::Finish(const ScreenView& last_text_screen, bool text_screen_used) {

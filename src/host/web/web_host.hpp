@@ -34,7 +34,7 @@ class WebHost : public Host {
   bool LineOutputSeen() override { return false; }
   void WriteLineOutput(std::string_view cp437_bytes) override;
   void WriteErrorOutput(std::string_view text) override;
-  void Tone(std::int64_t at_ms, int frequency_hz) override;
+  void Tone(std::int64_t at_ms, base::SpeakerTone tone) override;
   std::string ProgramPath() override { return program_path_; }
   const std::vector<std::string>& Arguments() override { return arguments_; }
   Files& files() override { return files_; }

@@ -59,7 +59,10 @@ export function startInput() {
 
   canvas.addEventListener('pointerdown', (event) => {
     unlockAudio();
-    canvas.setPointerCapture(event.pointerId);
+    // A pointer already lifted when this runs cannot be captured.
+    try {
+      canvas.setPointerCapture(event.pointerId);
+    } catch (error) {}
     sendButtons(event);
   });
   canvas.addEventListener('pointerup', sendButtons);

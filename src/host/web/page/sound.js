@@ -24,8 +24,7 @@ export function unlockAudio() {
   const node = context.createScriptProcessor(kAudioFrames, 0, 1);
   node.onaudioprocess = renderAudio;
   node.connect(context.destination);
-  audio = { context, node, suspended: false };
-  program()._palominka_page_audio_start();
+  audio = { context, node, suspended: false, started: false };
   state.audio = 'running';
   soundNote.hidden = true;
 }
@@ -34,6 +33,13 @@ function renderAudio(event) {
   const Module = program();
   const out = event.outputBuffer.getChannelData(0);
   const now = performance.now();
+  // The speaker plays from the first buffer the device asks for: a device
+  // may take seconds to open (Firefox's), and tones from before then would
+  // be heard that much late.
+  if (!audio.started) {
+    audio.started = true;
+    Module._palominka_page_audio_start();
+  }
   const at = Module._palominka_page_audio(out.length, now) >> 2;
   out.set(Module.HEAPF32.subarray(at, at + out.length));
   if (state.audioCapture) state.audioCapture.push({ atMs: now, samples: Array.from(out) });
