@@ -22,6 +22,7 @@ class SdlSpeaker : public Speaker {
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
 
   void Tone(std::int64_t at_ms, base::SpeakerTone tone) override;
+  void DropUnplayed() override;
 
   // 0..100 (common/volume.hpp); kDefaultVolume until set. Any thread, any time.
   void SetVolume(int volume);
