@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# A game played by xdotool in the real window with --record, then replayed
-# with --replay --export: at each place where the game waited for the player
-# (the first wait, the question after the last stop) the exported picture is
-# the screenshot the window showed there, and the sounds of the WAV start and
-# stop on the samples where the speaker (SDL's disk driver) played them.
+# A game played by xdotool in the real window with --record, replayed in the
+# window with --replay and exported with --replay --export: at each place
+# where the game waited for the player (the first wait, the question after
+# the last stop) the replay in the window and the exported picture show what
+# the window showed when recorded, and the WAV's sounds are the speaker's
+# (SDL's disk driver) in the recorded game and in the replay: each as long to
+# the sample, the silences between within the speaker's drift step.
 #
 #   window_replay_test.sh PALOMINKA SOUND_NOTES
 
@@ -43,6 +45,9 @@ start_in_window "$work/game" ./palominka --record "$work/game.rec" /u /b1
 at_first_wait='/ file / { found = 1 } END { exit !found }'
 eventually 30 still first-wait "$at_first_wait"
 still first-wait "$at_first_wait"
+# The player looks at the screen for a while (so that the replay in the
+# window below has time to be looked at too).
+sleep 3
 xdotool key --window "$wid" space
 # The reels spin for a while, as a player lets them.
 sleep 1.5
@@ -52,8 +57,25 @@ xdotool key --window "$wid" space
 scored='/ key Space/ { keys++ } / time / && keys >= 2 { found = 1 } END { exit !found }'
 eventually 30 still question "$scored"
 still question "$scored"
+sleep 3
 xdotool key --window "$wid" n
 expect_exit_0 "the recorded game"
+
+echo "== replayed in the window, in real time: the same pictures where it waited"
+# shows NAME: the window shows the picture of screenshot NAME.
+shows() {
+  window_picture "replay-$1"
+  [ "$(compare -metric AE "$work/replay-$1-640.png" "$work/$1-640.png" null: 2>&1)" = 0 ] ||
+    fail "not yet"
+}
+SDL_DISKAUDIOFILE="$work/replay-sound.raw" start_in_window "$work/game" ./palominka --replay "$work/game.rec"
+for stop in first-wait question; do
+  eventually 30 shows "$stop"
+  shows "$stop" || fail "the replay in the window never showed the recorded $stop"
+done
+expect_exit_0 "the replay in the window"
+[ ! -s "$work/stderr" ] || ! grep -q palominka "$work/stderr" ||
+  fail "the replay in the window said: $(cat "$work/stderr")"
 
 echo "== replayed and exported"
 "$program" --replay "$work/game.rec" --export "$work/export" >"$work/export.out" 2>&1 ||
@@ -78,21 +100,25 @@ done
 
 echo "== the sound: the same sounds, each as long, the same gaps apart"
 tail -c +45 "$work/export/sound.wav" >"$work/export.raw"
-# tone START END for each sound between two silences.
-"$sound_notes" "$work/sound.raw" | awk '$1 == "tone"' >"$work/played.txt"
 "$sound_notes" "$work/export.raw" | awk '$1 == "tone"' >"$work/exported.txt"
-[ -s "$work/played.txt" ] || fail "the speaker played nothing"
-[ "$(wc -l <"$work/played.txt")" = "$(wc -l <"$work/exported.txt")" ] ||
-  fail "the speaker played $(wc -l <"$work/played.txt") sounds, the WAV has $(wc -l <"$work/exported.txt")"
-# Every sound is exactly as long; every silence between two is as long to
-# within 24 samples, the one step (0.5 ms) by which the speaker takes its
-# audio clock's drift back in a silence.
-paste -d' ' "$work/played.txt" "$work/exported.txt" | awk '
-  { played = $3 - $2; exported = $6 - $5
-    if (played != exported) { print "sound " NR ": " played " samples played, " exported " in the WAV"; bad = 1 }
-    if (NR > 1) { gap = ($2 - last_played) - ($5 - last_exported)
-      if (gap > 24 || gap < -24) { print "silence before sound " NR ": " gap " samples apart"; bad = 1 } }
-    last_played = $3; last_exported = $6 }
-  END { exit bad }' >"$work/sound.diff" ||
-  fail "the exported sound differs from the played one: $(head -5 "$work/sound.diff")"
-echo "$(wc -l <"$work/played.txt") sounds, each as long as the speaker played it"
+# same_sounds RAW WHAT: the speaker's recording RAW has the WAV's sounds, each
+# exactly as long, each silence between two as long to within 24 samples (the
+# one step of 0.5 ms by which the speaker takes its audio clock's drift back
+# in a silence).
+same_sounds() {
+  "$sound_notes" "$1" | awk '$1 == "tone"' >"$work/played.txt"
+  [ -s "$work/played.txt" ] || fail "$2: the speaker played nothing"
+  [ "$(wc -l <"$work/played.txt")" = "$(wc -l <"$work/exported.txt")" ] ||
+    fail "$2: the speaker played $(wc -l <"$work/played.txt") sounds, the WAV has $(wc -l <"$work/exported.txt")"
+  paste -d' ' "$work/played.txt" "$work/exported.txt" | awk '
+    { played = $3 - $2; exported = $6 - $5
+      if (played != exported) { print "sound " NR ": " played " samples played, " exported " in the WAV"; bad = 1 }
+      if (NR > 1) { gap = ($2 - last_played) - ($5 - last_exported)
+        if (gap > 24 || gap < -24) { print "silence before sound " NR ": " gap " samples apart"; bad = 1 } }
+      last_played = $3; last_exported = $6 }
+    END { exit bad }' >"$work/sound.diff" ||
+    fail "$2: the exported sound differs from the played one: $(head -5 "$work/sound.diff")"
+  echo "$2: $(wc -l <"$work/played.txt") sounds, each as long as the speaker played it"
+}
+same_sounds "$work/sound.raw" "the recorded game"
+same_sounds "$work/replay-sound.raw" "the replay in the window"

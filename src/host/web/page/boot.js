@@ -11,6 +11,7 @@ import { wakeAudio } from './sound.js';
 import { startInput } from './keys.js';
 import { mountStorage, saveStorage, kProgramPath } from './storage.js';
 import { startEditor } from './editor.js';
+import { startGamepads } from './gamepad.js';
 
 const statusText = document.getElementById('status');
 const againButton = document.getElementById('again');
@@ -89,6 +90,7 @@ againButton.addEventListener('click', (event) => {
 startLayout();
 startInput();
 startEditor();
+startGamepads();
 
 const script = document.createElement('script');
 script.src = 'palominka.js';
