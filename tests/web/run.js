@@ -89,6 +89,13 @@ test('the first wait with ?u&s is pixel for pixel the model\'s frame', async ({ 
   check(differing === 0, `${differing} pixels differ from the model's first-wait frame`);
 });
 
+// The box of the game screen that shows the attempts left.
+function attemptsBox(canvas) {
+  const rows = [];
+  for (let y = 30; y < 130; ++y) rows.push(canvas.rgba.subarray((y * 640 + 290) * 4, (y * 640 + 420) * 4));
+  return Buffer.concat(rows);
+}
+
 test('space shows die faces, and a click or a tap stops the reels', async ({ context, url }) => {
   // The faces follow the time of day; a few models with other clocks show
   // every face in every reel window.
@@ -117,11 +124,7 @@ test('space shows die faces, and a click or a tap stops the reels', async ({ con
   check(new Set(seen.map((f) => f.reels.join())).size > 1, 'the reels do not change');
 
   // The stop takes an attempt: the attempts box (3 before) changes.
-  const box = (canvas) => {
-    const rows = [];
-    for (let y = 30; y < 130; ++y) rows.push(canvas.rgba.subarray((y * 640 + 290) * 4, (y * 640 + 420) * 4));
-    return Buffer.concat(rows);
-  };
+  const box = attemptsBox;
   const before = box(await h.readCanvas(page));
   check(before.equals(box(firstWait)), 'the attempts box changed before any stop');
   // The attempts box changes within the stop's effect (a triple's fanfare
@@ -248,6 +251,92 @@ test('the page\'s editor writes palom.dat in code page 437, and the next run rea
     check(shown === text.join('\n').replace('\u0148', '?'), 'the editor shows ' + JSON.stringify(shown));
   });
 
+// The speaker's samples while the reels spin, the game driven by `press`
+// (an action's name: 'start', 'faster', 'slower', 'sound'): every tick is
+// 600 Hz for 30 ms then 200 Hz for 40 ms, a pass lasts the spin delay plus
+// 70 ms, and the sound key silences the ticks. `afterSound` runs once the
+// ticks are off.
+async function speakerScenario(page, press, afterSound) {
+  await page.evaluate(() => {
+    palominkaPage.audioCapture = [];
+  });
+  const mark = async () => page.evaluate(() => palominkaPage.audioCapture.length);
+  const pressAllOf = async (actions) => {
+    for (const action of actions) {
+      await press(action);
+      await page.waitForTimeout(450);
+    }
+  };
+  // Start unlocks audio and spins the reels; faster shortens the spin delay
+  // by 20 ms, slower lengthens it.
+  await press('start');
+  // Audio starts with that input; some engines take a while to open the device.
+  await page.waitForFunction(() => palominkaPage.audioCapture.length > 0, null, { timeout: 10000 });
+  await page.waitForTimeout(2600);
+  const atUp = await mark();
+  await pressAllOf(['faster']);
+  const afterUp = await mark();
+  await page.waitForTimeout(2600);
+  const atDown = await mark();
+  await pressAllOf(['slower', 'slower']);
+  const afterDown = await mark();
+  await page.waitForTimeout(2600);
+  const atF4 = await mark();
+  await pressAllOf(['sound']);
+  await afterSound();
+  await page.waitForTimeout(1500);
+  const result = await page.evaluate(() => ({
+    audio: palominkaPage.audio,
+    buffers: palominkaPage.audioCapture.map((b) => b.samples),
+  }));
+  check(result.buffers.length > 0, 'no audio was rendered (audio ' + result.audio + ')');
+  const samplesOf = (from, to) => new Float32Array(result.buffers.slice(from, to).flat());
+  const frameOf = (buffer) => result.buffers.slice(0, buffer).reduce((n, b) => n + b.length, 0);
+  const all = samplesOf(0, result.buffers.length);
+  const ticks = speaker.sounds(all);
+  const msOf = (samples) => samples / 48;
+  const describe = (t) => `tick at ${msOf(t.start).toFixed(2)} ms`;
+  // Every tick but the first (which may start late, with the audio) and
+  // the last (cut off by F4): 600 Hz for 30 ms changing at once to 200 Hz
+  // for 40 ms.
+  const whole = ticks.slice(1, -1).filter((t) => t.end < frameOf(atF4));
+  check(whole.length >= 12, `only ${whole.length} whole ticks`);
+  for (const t of whole) {
+    const length = t.end - t.start;
+    check(Math.abs(length - 70 * 48) <= 2, `${describe(t)} lasts ${msOf(length)} ms, not 70`);
+    check(speaker.longestGap(all, t.start, t.end) <= 2, `${describe(t)} has a gap`);
+    const high = speaker.pitchHz(all, t.start + 48, t.start + 29 * 48);
+    const low = speaker.pitchHz(all, t.start + 33 * 48, t.end - 48);
+    check(Math.abs(high - 600) < 3, `${describe(t)}: first note ${high.toFixed(1)} Hz`);
+    check(Math.abs(low - 200) < 2, `${describe(t)}: second note ${low.toFixed(1)} Hz`);
+    const changes = speaker.signChanges(all, t.start, t.end);
+    const switchAt = changes.find((c, i) => i > 0 && c - changes[i - 1] > 60);
+    check(switchAt !== undefined && switchAt - t.start >= 30 * 48 &&
+      switchAt - t.start <= 30 * 48 + 121, `${describe(t)}: the pitch does not change at 30 ms`);
+  }
+  // The pass period in samples, exact to 1 ms, in each stretch.
+  const periods = (from, to) => {
+    const starts = ticks.map((t) => t.start).filter((s) => s >= frameOf(from) && s < frameOf(to));
+    return starts.slice(1).map((s, i) => s - starts[i]);
+  };
+  const expectPeriods = (list, delayMs, what) => {
+    // The pass under way when the key came may have either length.
+    const settled = list.slice(1);
+    check(settled.length >= 3, `${what}: only ${settled.length} passes`);
+    for (const p of settled) {
+      check(Math.abs(p - (delayMs + 70) * 48) <= 48,
+        `${what}: a pass of ${msOf(p).toFixed(2)} ms, not ${delayMs + 70}`);
+    }
+  };
+  expectPeriods(periods(1, atUp), 300, 'spin delay 300 ms');
+  expectPeriods(periods(afterUp, atDown), 280, 'after Up');
+  expectPeriods(periods(afterDown, atF4), 320, 'after Down, Down');
+  const afterF4 = ticks.filter((t) => t.start > frameOf(atF4) + 400 * 48);
+  check(afterF4.length === 0, `${afterF4.length} ticks after F4 turned sound off`);
+}
+
+const kKeyboard = { start: 'Space', faster: 'ArrowUp', slower: 'ArrowDown', sound: 'F4', leave: 'Escape' };
+
 test('the speaker: 600 Hz 30 ms then 200 Hz 40 ms, a pass of delay + 70 ms, keys without scrolling',
   async ({ context, url }) => {
     const page = await h.openPage(context, url, 'u');
@@ -263,79 +352,78 @@ test('the speaker: 600 Hz 30 ms then 200 Hz 40 ms, a pass of delay + 70 ms, keys
       window.addEventListener('keydown', (e) => {
         if (!e.defaultPrevented) keysLeftToBrowser.push(e.code);
       });
-      palominkaPage.audioCapture = [];
     });
-    const mark = async () => page.evaluate(() => palominkaPage.audioCapture.length);
-    // Space starts audio and the reels; Up shortens the spin delay by 20 ms,
-    // Down lengthens it; F4 turns sound off.
-    await page.keyboard.press('Space');
-    // Audio starts with that key; some engines take a while to open the device.
-    await page.waitForFunction(() => palominkaPage.audioCapture.length > 0, null, { timeout: 10000 });
-    await page.waitForTimeout(2600);
-    const atUp = await mark();
-    await pressAll(page, ['ArrowUp']);
-    const afterUp = await mark();
-    await page.waitForTimeout(2600);
-    const atDown = await mark();
-    await pressAll(page, ['ArrowDown', 'ArrowDown']);
-    const afterDown = await mark();
-    await page.waitForTimeout(2600);
-    const atF4 = await mark();
-    await pressAll(page, ['F4', 'PageDown', 'End']);
-    await page.waitForTimeout(1500);
-    const result = await page.evaluate(() => ({
-      scrollY: window.scrollY,
-      left: keysLeftToBrowser,
-      audio: palominkaPage.audio,
-      buffers: palominkaPage.audioCapture.map((b) => b.samples),
-    }));
+    await speakerScenario(page, (action) => page.keyboard.press(kKeyboard[action]),
+      () => pressAll(page, ['PageDown', 'End']));
+    const result = await page.evaluate(() => ({ scrollY: window.scrollY, left: keysLeftToBrowser }));
     check(result.scrollY === 0, `the page scrolled to ${result.scrollY}`);
     check(result.left.length === 0, 'keys left to the browser: ' + result.left.join(', '));
-    check(result.buffers.length > 0, 'no audio was rendered (audio ' + result.audio + ')');
+  });
 
-    const samplesOf = (from, to) => new Float32Array(result.buffers.slice(from, to).flat());
-    const frameOf = (buffer) => result.buffers.slice(0, buffer).reduce((n, b) => n + b.length, 0);
-    const all = samplesOf(0, result.buffers.length);
-    const ticks = speaker.sounds(all);
-    const msOf = (samples) => samples / 48;
-    const describe = (t) => `tick at ${msOf(t.start).toFixed(2)} ms`;
-    // Every tick but the first (which may start late, with the audio) and
-    // the last (cut off by F4): 600 Hz for 30 ms changing at once to 200 Hz
-    // for 40 ms.
-    const whole = ticks.slice(1, -1).filter((t) => t.end < frameOf(atF4));
-    check(whole.length >= 12, `only ${whole.length} whole ticks`);
-    for (const t of whole) {
-      const length = t.end - t.start;
-      check(Math.abs(length - 70 * 48) <= 2, `${describe(t)} lasts ${msOf(length)} ms, not 70`);
-      check(speaker.longestGap(all, t.start, t.end) <= 2, `${describe(t)} has a gap`);
-      const high = speaker.pitchHz(all, t.start + 48, t.start + 29 * 48);
-      const low = speaker.pitchHz(all, t.start + 33 * 48, t.end - 48);
-      check(Math.abs(high - 600) < 3, `${describe(t)}: first note ${high.toFixed(1)} Hz`);
-      check(Math.abs(low - 200) < 2, `${describe(t)}: second note ${low.toFixed(1)} Hz`);
-      const changes = speaker.signChanges(all, t.start, t.end);
-      const switchAt = changes.find((c, i) => i > 0 && c - changes[i - 1] > 60);
-      check(switchAt !== undefined && switchAt - t.start >= 30 * 48 &&
-        switchAt - t.start <= 30 * 48 + 121, `${describe(t)}: the pitch does not change at 30 ms`);
+// A pad in the browser's standard layout, scripted: navigator.getGamepads
+// gives it while it is connected; window.scriptedPad sets its buttons.
+function scriptedPad() {
+  const pad = {
+    index: 0, id: 'scripted pad', mapping: 'standard', connected: false, timestamp: 0, axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+  };
+  Object.defineProperty(Navigator.prototype, 'getGamepads', {
+    configurable: true,
+    value: () => [pad.connected ? pad : null],
+  });
+  window.scriptedPad = {
+    plug(connected) {
+      pad.connected = connected;
+      const event = new Event(connected ? 'gamepadconnected' : 'gamepaddisconnected');
+      event.gamepad = pad;
+      window.dispatchEvent(event);
+    },
+    set(button, pressed) {
+      pad.buttons[button] = { pressed, touched: pressed, value: pressed ? 1 : 0 };
+      pad.timestamp = performance.now();
+    },
+  };
+}
+// A, D-pad up and down, Y, B.
+const kPad = { start: 0, faster: 12, slower: 13, sound: 3, leave: 1 };
+
+test('a pad starts, speeds, silences, stops and leaves a game as the keyboard does; polled only while connected',
+  async ({ context, url }) => {
+    await context.addInitScript(scriptedPad);
+    const page = await h.openPage(context, url, 'u');
+    await waitForGraphics(page);
+    await settle(page);
+    const polling = () => page.evaluate(() => palominkaPage.padPolling);
+    check(!(await polling()), 'the pads are read with none connected');
+    await page.evaluate(() => scriptedPad.plug(true));
+    await page.waitForFunction(() => palominkaPage.padPolling, null, { timeout: 5000 });
+    // Down until the page has sent it, then up until two frames have read it so.
+    const press = async (action) => {
+      await page.evaluate(async (button) => {
+        const sent = palominkaPage.padPresses;
+        scriptedPad.set(button, true);
+        while (palominkaPage.padPresses === sent) await new Promise(requestAnimationFrame);
+        scriptedPad.set(button, false);
+        await new Promise(requestAnimationFrame);
+        await new Promise(requestAnimationFrame);
+      }, kPad[action]);
+    };
+    await speakerScenario(page, press, async () => {});
+    // A again stops the reels: the stop takes an attempt, and the attempts
+    // box changes (after a triple's fanfare of 5 s at the latest).
+    const before = attemptsBox(await h.readCanvas(page));
+    await press('start');
+    let changed = false;
+    for (let waited = 0; waited < 8000 && !changed; waited += 250) {
+      await page.waitForTimeout(250);
+      changed = !attemptsBox(await h.readCanvas(page)).equals(before);
     }
-    // The pass period in samples, exact to 1 ms, in each stretch.
-    const periods = (from, to) => {
-      const starts = ticks.map((t) => t.start).filter((s) => s >= frameOf(from) && s < frameOf(to));
-      return starts.slice(1).map((s, i) => s - starts[i]);
-    };
-    const expectPeriods = (list, delayMs, what) => {
-      // The pass under way when the key came may have either length.
-      const settled = list.slice(1);
-      check(settled.length >= 3, `${what}: only ${settled.length} passes`);
-      for (const p of settled) {
-        check(Math.abs(p - (delayMs + 70) * 48) <= 48,
-          `${what}: a pass of ${msOf(p).toFixed(2)} ms, not ${delayMs + 70}`);
-      }
-    };
-    expectPeriods(periods(1, atUp), 300, 'spin delay 300 ms');
-    expectPeriods(periods(afterUp, atDown), 280, 'after Up');
-    expectPeriods(periods(afterDown, atF4), 320, 'after Down, Down');
-    const afterF4 = ticks.filter((t) => t.start > frameOf(atF4) + 400 * 48);
-    check(afterF4.length === 0, `${afterF4.length} ticks after F4 turned sound off`);
+    check(changed, 'A did not stop the reels');
+    await press('leave');
+    await page.waitForFunction(() => palominkaPage.phase === 'ended', null, { timeout: 8000 });
+    check(await page.evaluate(() => palominkaPage.exitCode) === 0, 'exit code');
+    await page.evaluate(() => scriptedPad.plug(false));
+    await page.waitForFunction(() => !palominkaPage.padPolling, null, { timeout: 5000 });
   });
 
 test('the site holds only what the page loads; the build tree is not served', async ({ context, url }) => {

@@ -81,4 +81,27 @@ TEST(WebKeys, ARepeatIsReportedAsOne) {
   EXPECT_FALSE(MapPageKey("ArrowUp", "ArrowUp", 0, false).key.repeat);
 }
 
+// Every button of the pad map gives what its keyboard key gives; the buttons
+// outside the map, the triggers and indices past the layout give nothing.
+TEST(WebKeys, PadButtonsPressTheKeyboardsKeys) {
+  using host::web::MapPadButton;
+  const struct {
+    int index;
+    const char* code;
+    const char* key;
+  } pressed[] = {
+      {0, "Space", " "},                                                            // A
+      {9, "Space", " "},                                                            // Start
+      {1, "Escape", "Escape"},                                                      // B
+      {8, "Escape", "Escape"},                                                      // Back
+      {12, "ArrowUp", "ArrowUp"}, {13, "ArrowDown", "ArrowDown"}, {3, "F4", "F4"},  // Y
+  };
+  for (const auto& c : pressed) {
+    EXPECT_EQ(MapPadButton(c.index), MapPageKey(c.code, c.key, 0)) << "button " << c.index;
+  }
+  for (int index : {-1, 2, 4, 5, 6, 7, 10, 11, 14, 15, 16, 17, 99}) {
+    EXPECT_EQ(MapPadButton(index).action, Action::kNone) << "button " << index;
+  }
+}
+
 }  // namespace

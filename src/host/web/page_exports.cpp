@@ -30,6 +30,12 @@ char key_text[2][kKeyTextSize];
 
 enum KeyResult { kLeftToBrowser = 0, kTaken = 1, kFullscreen = 2 };
 
+void SendToProgram(const host::web::PageKey& key) {
+  if (key.action != host::web::PageKey::Action::kKey) return;
+  ThePage().input.Push(host::InputEvent::Press(key.key));
+  if (key.text != 0) ThePage().input.Push(host::InputEvent::Text(key.text, true));
+}
+
 }  // namespace
 
 extern "C" {
@@ -45,11 +51,16 @@ EMSCRIPTEN_KEEPALIVE int palominka_page_key(int modifiers, int repeat) {
       key_text[0], key_text[1], static_cast<std::uint8_t>(modifiers), repeat != 0);
   using Action = host::web::PageKey::Action;
   if (key.action == Action::kToggleFullscreen) return kFullscreen;
-  if (key.action == Action::kKey) {
-    ThePage().input.Push(host::InputEvent::Press(key.key));
-    if (key.text != 0) ThePage().input.Push(host::InputEvent::Text(key.text, true));
-  }
+  SendToProgram(key);
   return key.browser_keeps || key.action == Action::kNone ? kLeftToBrowser : kTaken;
+}
+
+// A pad's button (the browser's standard layout) went down; 1 when it is one
+// of the game's keys.
+EMSCRIPTEN_KEEPALIVE int palominka_page_pad_button(int standard_index) {
+  const host::web::PageKey key = host::web::MapPadButton(standard_index);
+  SendToProgram(key);
+  return key.action == host::web::PageKey::Action::kKey ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void palominka_page_buttons(int buttons) {

@@ -1,6 +1,10 @@
 #include "host/web/web_keys.hpp"
 
+#include <iterator>
+#include <optional>
+
 #include "base/utf8.hpp"
+#include "host/common/pad_keys.hpp"
 
 namespace host::web {
 namespace {
@@ -108,6 +112,38 @@ PageKey MapPageKey(std::string_view code, std::string_view key, std::uint8_t mod
   // Ctrl combinations are the browser's shortcuts too (Ctrl+W, Ctrl+T); F5 reloads.
   mapped.browser_keeps = ctrl || k == Key::kF5;
   return mapped;
+}
+
+PageKey MapPadButton(int standard_index) {
+  using common::PadButton;
+  // The standard layout's indices 6 and 7 are the triggers, which the map
+  // leaves out like the other buttons without a key.
+  constexpr std::optional<PadButton> kStandardLayout[] = {
+      PadButton::kA,
+      PadButton::kB,
+      PadButton::kX,
+      PadButton::kY,
+      PadButton::kLeftShoulder,
+      PadButton::kRightShoulder,
+      std::nullopt,
+      std::nullopt,
+      PadButton::kBack,
+      PadButton::kStart,
+      PadButton::kLeftStick,
+      PadButton::kRightStick,
+      PadButton::kDpadUp,
+      PadButton::kDpadDown,
+      PadButton::kDpadLeft,
+      PadButton::kDpadRight,
+      PadButton::kGuide,
+  };
+  if (standard_index < 0 || standard_index >= static_cast<int>(std::size(kStandardLayout)))
+    return {};
+  const auto button = kStandardLayout[standard_index];
+  const auto key = button ? common::PadButtonKey(*button) : std::nullopt;
+  if (!key) return {};
+  // Space types its space; the other keys of the map type nothing.
+  return {PageKey::Action::kKey, {*key, 0, false}, *key == Key::kSpace ? U' ' : 0, false};
 }
 
 }  // namespace host::web

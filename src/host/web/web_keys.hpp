@@ -33,4 +33,11 @@ struct PageKey {
 PageKey MapPageKey(std::string_view code, std::string_view key, std::uint8_t modifiers,
                    bool repeat = false);
 
+// A pad's button by its index in the browser's standard layout (0 A, 1 B, 2 X,
+// 3 Y, 4 and 5 the shoulders, 8 Back, 9 Start, 10 and 11 the sticks, 12 to 15
+// the D-pad's up, down, left and right, 16 the guide button), pressed: the key
+// the window's pad map gives that button, exactly as the keyboard presses it.
+// Nothing for the buttons the map leaves out, the triggers and unknown indices.
+PageKey MapPadButton(int standard_index);
+
 }  // namespace host::web

@@ -11,6 +11,7 @@ import { wakeAudio } from './sound.js';
 import { startInput } from './keys.js';
 import { mountStorage, saveStorage, kProgramPath } from './storage.js';
 import { startEditor } from './editor.js';
+import { startGamepads } from './gamepad.js';
 import { loadReplay, replayArguments, startRecordings } from './recording.js';
 
 const statusText = document.getElementById('status');
@@ -96,6 +97,7 @@ againButton.addEventListener('click', (event) => {
 startLayout();
 startInput();
 startEditor();
+startGamepads();
 startRecordings();
 
 const script = document.createElement('script');

@@ -11,6 +11,8 @@ export const state = {
   audio: 'locked', // 'running', 'suspended', 'unavailable'
   audioCapture: null, // set to [] to keep every rendered buffer
   pictureTimes: null, // set to [] to keep the performance.now() of every picture
+  padPolling: false, // the pads are read at every animation frame (one is connected)
+  padPresses: 0, // pad buttons sent to the program as keys
   restart: null, // set by boot.js
 };
 window.palominkaPage = state;
