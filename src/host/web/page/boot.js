@@ -13,9 +13,10 @@ import { mountStorage, saveStorage, startStorageGuard, kProgramPath } from './st
 import { setStatus } from './status.js';
 import { startEditor } from './editor.js';
 import { startGamepads } from './gamepad.js';
+import { loadReplay, replayArguments, startRecordings } from './recording.js';
 
 const againButton = document.getElementById('again');
-const programArguments = argumentsFromAddress(location.search);
+const programArguments = replayArguments(location.search) || argumentsFromAddress(location.search);
 
 let lastError = '';
 function programEnded(exitCode) {
@@ -54,6 +55,12 @@ window.Module = {
   arguments: programArguments,
   thisProgram: kProgramPath,
   preRun: [
+    () => {
+      window.Module.addRunDependency('replay');
+      loadReplay(location.search, window.Module.FS)
+        .catch((error) => console.warn('palominka: the recording: ' + error))
+        .finally(() => window.Module.removeRunDependency('replay'));
+    },
     () =>
       mountStorage(() => {
         const bytes = programBytes;
@@ -92,6 +99,7 @@ startInput();
 startEditor(() => location.reload());
 startStorageGuard();
 startGamepads();
+startRecordings();
 
 const script = document.createElement('script');
 script.src = 'palominka.js';
