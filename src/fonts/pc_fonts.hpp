@@ -1,6 +1,7 @@
 #pragma once
 // The PC's bitmap fonts in code page 437 order. The tables are generated at build
-// time by tools/fontgen from Debian's console fonts; see docs/fonts.md.
+// time by tools/fontgen from Debian's console fonts, so that no font file of
+// the original is needed and every glyph comes from a package the build has.
 
 #include <cstdint>
 

@@ -2,7 +2,8 @@
 // What a key of a modern keyboard gives the program: the keystroke that the
 // PC's keyboard service (INT 16h function 00h, which the program reads keys
 // through) put into its buffer for the same key, with the same modifiers held.
-// One table for every host; docs/keyboard.md gives it with its reasons.
+// One table for every host, so that the window, the terminal and the page can
+// never give the program different keystrokes for the same key.
 
 #include "host/host.hpp"
 #include "platform/keyboard_buffer.hpp"

@@ -25,6 +25,12 @@ for library in libc6 libsdl2-2.0-0 libncursesw6 libstdc++6; do
   grep -q "$library (>= " <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
+echo "== docs/install.md names the package's dependencies"
+names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends" | sort | paste -sd, | sed 's/,/, /g')
+documented=$(sed -n '/^<!-- the package.s Depends, by name -->/{n;p;}' "$(dirname "$0")/../../docs/install.md")
+[ "$names" = "$documented" ] ||
+  fail "docs/install.md lists \"$documented\" where the package depends on \"$names\""
+
 echo "== the files in their places"
 dpkg-deb -x "$package" "$work/root"
 id=io.github.palominka.Palominka
@@ -36,6 +42,13 @@ for file in usr/games/palominka usr/share/applications/$id.desktop \
 done
 grep -qx "Exec=/usr/games/palominka" "$work/root/usr/share/applications/$id.desktop" ||
   fail "the desktop entry does not start /usr/games/palominka"
+
+echo "== the system-wide palom.dat is a conffile in /etc"
+[ -f "$work/root/etc/palominka/palom.dat" ] || fail "/etc/palominka/palom.dat is not in the package"
+dpkg-deb --ctrl-tarfile "$package" | tar -xO ./conffiles >"$work/conffiles" ||
+  fail "the package has no conffiles"
+grep -qx /etc/palominka/palom.dat "$work/conffiles" ||
+  fail "/etc/palominka/palom.dat is not a conffile: $(cat "$work/conffiles")"
 
 echo "== the extracted program shows the game screen"
 "$build_dir/tests/sdl/first_wait_frame" "$build_dir/src/app/palominka" "$work/expected.ppm" /u ||

@@ -37,6 +37,13 @@ TEST(CheckedReader, ReadsOnlyARegularFileWithinItsCap) {
          std::filesystem::resize_file(path, 100 << 20);
        },
        1 << 20, ReadFailure::kTooLarge},
+      // Refused by its size alone: holding it would exhaust memory first.
+      {"a sparse file of 1 TiB",
+       [&] {
+         dir.Write("file", "x");
+         std::filesystem::resize_file(path, std::uintmax_t{1} << 40);
+       },
+       1 << 20, ReadFailure::kTooLarge},
       {"nothing", [] {}, 5, ReadFailure::kCannotOpen},
       {"a directory", [&] { std::filesystem::create_directory(path); }, 5,
        ReadFailure::kNotRegular},

@@ -117,6 +117,16 @@ for way in beside in_place; do
   reads_as "$trace_folder/palom.dat" "$new_file" || fail "$way: /d did not write the new file"
   steps=$(main_thread_calls "$trace_folder.log" from_palom_dat)
   [ -n "$steps" ] || fail "$way: no step of the trace touches palom.dat"
+  # The new text is on the disk before it takes the old one's place: synced
+  # before the rename beside, after the cut in place.
+  synced=$(awk -v way="$way" '
+    /openat\(.*\.palom\.dat\.[0-9]/ { created = 1 }
+    created && /^[0-9]+ +fsync\(/ { synced = 1 }
+    /^[0-9]+ +rename\(/ { renamed_synced = synced }
+    /^[0-9]+ +ftruncate\(/ { cut = 1 }
+    cut && /^[0-9]+ +fsync\(/ { cut_synced = 1 }
+    END { print (way == "beside" ? renamed_synced : cut_synced) + 0 }' "$trace_folder.log")
+  [ "$synced" = 1 ] || fail "$way: the new file is not synced before it takes the old one's place"
   # Four at a time: each run waits out the start-up notice.
   while read -r syscall n; do
     [ "$syscall" = exit_group ] && continue

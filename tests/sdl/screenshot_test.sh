@@ -83,4 +83,34 @@ for i in $(seq 50); do
   sleep 0.1
 done
 wait "$game_pid" || fail "the program ended with $?"
+
+echo "== a user-dirs.dirs that would hang or exhaust the reader: F12 still saves, with a note"
+unset XDG_PICTURES_DIR
+config=$work/config
+mkdir -p "$config" "$work/home"
+user_dirs=$config/user-dirs.dirs
+mkfifo "$user_dirs"
+shots=$work/home/Pictures/Palominka
+(cd "$work/game" && exec env HOME="$work/home" XDG_CONFIG_HOME="$config" timeout 120 ./palominka) \
+  >"$work/stdout" 2>"$work/stderr" &
+game_pid=$!
+started+=("$game_pid")
+wid=$(wait_for_window Palominka)
+settle 0.5
+press F12 1
+grep -qxF "palominka: ignored $user_dirs: not a regular file" "$work/stderr" ||
+  fail "no note of the FIFO: $(cat "$work/stderr")"
+rm "$user_dirs"
+ln -s /dev/zero "$user_dirs"
+press F12 2
+[ "$(grep -cxF "palominka: ignored $user_dirs: not a regular file" "$work/stderr")" = 2 ] ||
+  fail "no note of the link to /dev/zero: $(cat "$work/stderr")"
+rm "$user_dirs"
+printf 'XDG_PICTURES_DIR="$HOME/Big"\n' >"$user_dirs"
+truncate -s 100M "$user_dirs"
+press F12 3
+grep -qxF "palominka: ignored $user_dirs: too large" "$work/stderr" ||
+  fail "no note of the 100 MB file: $(cat "$work/stderr")"
+xdotool key --window "$wid" Escape 2>/dev/null
+wait "$game_pid" || fail "the program ended with $? after the screenshots"
 echo "PASS"

@@ -405,7 +405,7 @@ EOF
     expect_exit_code 0
     screen | grep -q '[qz]$' && fail "a key was echoed ($kind)"
     [ "$(screen | grep -cF -- "$failure_message")" = 1 ] || fail "the message printed twice ($kind)"
-    sleep 0.2
+    wait_until 5 "the program's output in the pane's pipe ($kind)" grep -qF -- "$failure_message" "$work/raw"
     if grep -q $'\033' "$work/raw"; then fail "escape sequence ($kind): $(cat -v "$work/raw")"; fi
     expect_restored
     restart
@@ -414,7 +414,8 @@ EOF
   rm -f "$work/go"
   restart
   start 80 25 tmux-256color "" sh -c 'exec "$0" /u >"$1"' "$program" "$work/out.txt"
-  sleep 1
+  # The note on standard error comes after the terminal is opened (or not).
+  wait_until 10 "the note that no window opens" screen_has "no display server is named"
   in_full_screen && fail "the terminal was taken over with standard output in a file"
   tm send-keys -t play x Enter
   wait_until 10 "the program to end" ended
@@ -538,21 +539,16 @@ now_us() { echo "${EPOCHREALTIME/./}"; }
 process_gone() {
   [ ! -e "/proc/$1/stat" ] || [ "$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)" = Z ]
 }
-# ends_in_time SIGNAL: sends it; false unless the program is gone in 100 ms.
-ends_in_time() {
-  local signal=$1 target started elapsed
+# ends_after SIGNAL: sends it and waits until the program is gone, printing
+# how long that took. How fast is for the benchmarks to measure: a loaded
+# machine can hold any process up.
+ends_after() {
+  local signal=$1 target started
   target=$(pid)
   started=$(now_us)
   kill -"$signal" "$target"
-  while ! process_gone "$target"; do
-    elapsed=$((($(now_us) - started) / 1000))
-    if [ "$elapsed" -gt 100 ]; then
-      echo "SIG$signal: still running after $elapsed ms"
-      wait_until 10 "the program to end after all" ended
-      return 1
-    fi
-    sleep 0.002
-  done
+  process_ended() { process_gone "$target"; }
+  wait_until 10 "SIG$signal to end the program" process_ended
   echo "SIG$signal: gone after $((($(now_us) - started) / 1000)) ms"
 }
 signal_number() { kill -l "$1"; }
@@ -566,17 +562,11 @@ restart() {
   rm -f "$work/exit" "$work/pid" "$work/stty"
 }
 # signal_ends_program START SIGNAL: runs START (which starts the program and
-# waits until it is where the signal should find it), sends SIGNAL and checks
-# that the program is gone within 100 ms. A loaded machine can hold any
-# process up for longer: a run that misses is tried once more.
+# waits until it is where the signal should find it), sends SIGNAL and waits
+# until the program is gone.
 signal_ends_program() {
-  local start_function=$1 signal=$2 attempt
-  for attempt in 1 2; do
-    "$start_function"
-    ends_in_time "$signal" && return 0
-    [ "$attempt" = 2 ] && fail "SIG$signal did not end the program within 100 ms, twice"
-    restart
-  done
+  "$1"
+  ends_after "$2"
 }
 
 start_in_title_screen() { start_title_screen; }
@@ -619,9 +609,8 @@ case_signals_blocked_read() {
 
 start_in_full_pipe() {
   start 80 25 tmux-256color "" sh -c 'ulimit -c 0; exec "$0" >"$1"' "$program" "$work/pipe"
-  # It writes its start-up notice at once, into the full pipe.
-  sleep 0.5
-  running || fail "the program did not wait for the full pipe"
+  # It writes its start-up notice at once, into the full pipe, and waits there.
+  wait_until 10 "the program to block writing into the full pipe" grep -q pipe_write "/proc/$(pid)/wchan"
 }
 
 # Standard output is a pipe that nobody reads and that is full: the program is

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -68,7 +69,7 @@ CheckedFile ReadCheckedDescriptor(int fd, std::size_t max_bytes) {
     return file;
   }
   try {
-    file.bytes.reserve(static_cast<std::size_t>(st.st_size));
+    file.bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), max_bytes));
     char block[8192];
     for (;;) {
       const ssize_t n = ::read(fd, block, sizeof block);

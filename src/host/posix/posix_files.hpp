@@ -1,6 +1,7 @@
 #pragma once
-// Files on the real file system, with the system's errors told as file
-// failure kinds (see docs/files.md for the table).
+// Files on the real file system. Each errno is told as the DOS failure kind
+// nearest to it, so that the program answers a modern failure with the error
+// message it printed for the same trouble under DOS.
 
 #include <map>
 #include <memory>

@@ -146,8 +146,11 @@ std::string ScreenshotFolder(std::string* note) {
   const std::string home = HomeFolder();
   const char* config_home = std::getenv("XDG_CONFIG_HOME");
   const std::string config = IsAbsolute(config_home) ? config_home : home + "/.config";
-  std::string folder = PicturesFolder(std::getenv("XDG_PICTURES_DIR"),
-                                      ReadUserDirs(config + "/user-dirs.dirs", note), home);
+  const char* pictures = std::getenv("XDG_PICTURES_DIR");
+  // The variable wins; user-dirs.dirs is then not even read.
+  const std::string user_dirs =
+      IsAbsolute(pictures) ? std::string() : ReadUserDirs(config + "/user-dirs.dirs", note);
+  std::string folder = PicturesFolder(pictures, user_dirs, home);
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return (folder == "/" ? "" : folder) + "/Palominka";
 }
