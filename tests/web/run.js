@@ -270,8 +270,9 @@ async function speakerScenario(page, press, afterSound) {
   await page.waitForFunction(() => palominkaPage.audio === 'suspended', null, { timeout: 10000 });
   const atSoundOn = await mark();
   await press('sound');
+  // A device may take seconds to run again (Firefox's, on a busy machine).
   await page.waitForFunction((at) => palominkaPage.audioCapture.length > at + 50, atSoundOn,
-    { timeout: 10000 });
+    { timeout: 20000 });
   const result = await page.evaluate(() => ({
     audio: palominkaPage.audio,
     buffers: palominkaPage.audioCapture.map((b) => b.samples),
