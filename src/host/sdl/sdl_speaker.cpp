@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "host/common/square_wave.hpp"
+#include "host/common/volume.hpp"
 #include "host/posix/posix_clock.hpp"
 #include "host/sdl/sdl_init.hpp"
 
@@ -53,6 +54,8 @@ constexpr std::int64_t kRecheckMs = 100;
 common::SquareWave::Options WaveOptions() {
   common::SquareWave::Options options;
   options.latency_ms = kLatencyMs;
+  // Full scale; the volume's gain brings it down (common/volume.hpp).
+  options.amplitude = 32767;
   return options;
 }
 
@@ -111,6 +114,7 @@ struct SdlSpeaker::Impl {
   std::int64_t close_at_ms = 0;
   bool tone_on = false;  // the last edge started or changed a tone
   bool stopping = false;
+  bool drop_unplayed = false;  // the end is not to wait for the last edges
   int reopenings = 0;
   std::optional<Edge> held;  // the newest edge that found the ring full
   int dropped_edges = 0;
@@ -230,7 +234,9 @@ struct SdlSpeaker::Impl {
   }
 };
 
-SdlSpeaker::SdlSpeaker() : impl_(std::make_unique<Impl>()) {}
+SdlSpeaker::SdlSpeaker() : impl_(std::make_unique<Impl>()) {
+  SetVolume(common::kDefaultVolume);
+}
 
 void SdlSpeaker::StartLocked() {
   Impl& s = *impl_;
@@ -255,6 +261,7 @@ SdlSpeaker::~SdlSpeaker() {
     {
       std::lock_guard lock(impl_->control);
       if (impl_->start_done && !impl_->usable) break;  // no device came
+      if (impl_->drop_unplayed) break;
       const bool to_play = impl_->open_wanted || impl_->sounding || impl_->wave.EdgesWaiting();
       if (!impl_->open && !impl_->open_wanted) break;
       if (!to_play) break;
@@ -267,8 +274,19 @@ SdlSpeaker::~SdlSpeaker() {
     impl_->control_changed.notify_all();
   }
   impl_->device_thread.join();
+  if (impl_->device != 0 && impl_->drop_unplayed) {
+    // Closing a device waits for SDL's audio thread to finish its buffer,
+    // 60-85 ms: an end asked for from outside does not wait for that. Paused,
+    // the device calls back no more; the process's end closes it.
+    SDL_PauseAudioDevice(impl_->device, 1);
+    return;
+  }
   if (impl_->device != 0) impl_->Close();
   if (impl_->sdl_acquired) sdl::ReleaseSdl(SDL_INIT_AUDIO);
+}
+
+void SdlSpeaker::SetVolume(int volume) {
+  impl_->wave.SetGain(common::VolumeGain(volume));
 }
 
 void SdlSpeaker::Tone(std::int64_t at_ms, base::SpeakerTone tone) {
@@ -287,6 +305,11 @@ void SdlSpeaker::Tone(std::int64_t at_ms, base::SpeakerTone tone) {
     s.open_wanted = true;
     s.control_changed.notify_one();
   }
+}
+
+void SdlSpeaker::DropUnplayed() {
+  std::lock_guard lock(impl_->control);
+  impl_->drop_unplayed = true;
 }
 
 bool SdlSpeaker::HasDevice() const {
