@@ -17,4 +17,6 @@ for bench in bench_pause bench_present bench_tone_edges bench_audio_path; do
 done
 echo "== bench_program"
 "$build/bench/bench_program" "$build/src/app/palominka" </dev/null || status=1
+echo "== window_close"
+bash "$here/window_close.sh" "$build" </dev/null || status=1
 exit $status

@@ -60,8 +60,11 @@ void NativeHost::WaitForEvent(int max_ms) {
 
 void NativeHost::Pump(std::vector<InputEvent>& events) {
   // A signal that ends processes: the program ends the way ESC ends it.
+  const std::size_t first_new = events.size();
   if (TakeEndRequest()) events.push_back(InputEvent::Quit());
   if (display_ != nullptr && display_->IsOpen()) display_->Pump(events);
+  for (std::size_t i = first_new; i < events.size(); ++i)
+    if (events[i].kind == InputEvent::Kind::kQuit) quit_from_outside_ = true;
   terminal_.Pump(events);
 }
 
@@ -120,6 +123,7 @@ void NativeHost::Finish(const ScreenView& last_text_screen, bool text_screen_use
     output_failed_ = true;
   }
   NoteOrderlyEnd(ExitCodeAfter(exit_code_));
+  if (quit_from_outside_) speaker_.DropUnplayed();
   if (display_ != nullptr) display_->Close();
 }
 

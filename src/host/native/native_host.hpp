@@ -76,6 +76,7 @@ class NativeHost : public Host {
   int exit_code_ = 0;
   bool hinted_ = false;
   bool output_failed_ = false;
+  bool quit_from_outside_ = false;  // the window was closed or a signal came
 };
 
 }  // namespace host

@@ -56,6 +56,10 @@ class Speaker {
  public:
   virtual ~Speaker() = default;
   virtual void Tone(std::int64_t at_ms, base::SpeakerTone tone) = 0;
+  // The program ends on a request from outside (its window was closed, a
+  // signal came): what is still to be played is dropped rather than waited
+  // for, so that the end comes at once.
+  virtual void DropUnplayed() {}
 };
 
 class SilentSpeaker : public Speaker {

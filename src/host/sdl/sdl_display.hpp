@@ -131,7 +131,8 @@ class SdlDisplay : public Display {
   common::TextScreenRenderer text_renderer_;
   std::uint64_t presented_number_ = 0;
   base::BlinkPhase presented_phase_;
-  bool redraw_ = false;  // the window needs drawing again (exposed, resized)
+  bool redraw_ = false;   // the window needs drawing again (exposed, resized)
+  bool visible_ = false;  // mapped and not minimised
   std::int64_t last_present_us_ = 0;
   std::int64_t refresh_period_us_ = 1000000 / 60;
   // An odd number of fullscreen toggles came in the events just handled.

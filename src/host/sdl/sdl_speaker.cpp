@@ -111,6 +111,7 @@ struct SdlSpeaker::Impl {
   std::int64_t close_at_ms = 0;
   bool tone_on = false;  // the last edge started or changed a tone
   bool stopping = false;
+  bool drop_unplayed = false;  // the end is not to wait for the last edges
   int reopenings = 0;
   std::optional<Edge> held;  // the newest edge that found the ring full
   int dropped_edges = 0;
@@ -255,6 +256,7 @@ SdlSpeaker::~SdlSpeaker() {
     {
       std::lock_guard lock(impl_->control);
       if (impl_->start_done && !impl_->usable) break;  // no device came
+      if (impl_->drop_unplayed) break;
       const bool to_play = impl_->open_wanted || impl_->sounding || impl_->wave.EdgesWaiting();
       if (!impl_->open && !impl_->open_wanted) break;
       if (!to_play) break;
@@ -267,6 +269,13 @@ SdlSpeaker::~SdlSpeaker() {
     impl_->control_changed.notify_all();
   }
   impl_->device_thread.join();
+  if (impl_->device != 0 && impl_->drop_unplayed) {
+    // Closing a device waits for SDL's audio thread to finish its buffer,
+    // 60-85 ms: an end asked for from outside does not wait for that. Paused,
+    // the device calls back no more; the process's end closes it.
+    SDL_PauseAudioDevice(impl_->device, 1);
+    return;
+  }
   if (impl_->device != 0) impl_->Close();
   if (impl_->sdl_acquired) sdl::ReleaseSdl(SDL_INIT_AUDIO);
 }
@@ -287,6 +296,11 @@ void SdlSpeaker::Tone(std::int64_t at_ms, base::SpeakerTone tone) {
     s.open_wanted = true;
     s.control_changed.notify_one();
   }
+}
+
+void SdlSpeaker::DropUnplayed() {
+  std::lock_guard lock(impl_->control);
+  impl_->drop_unplayed = true;
 }
 
 bool SdlSpeaker::HasDevice() const {

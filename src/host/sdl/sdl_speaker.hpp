@@ -22,6 +22,7 @@ class SdlSpeaker : public Speaker {
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
 
   void Tone(std::int64_t at_ms, base::SpeakerTone tone) override;
+  void DropUnplayed() override;
 
   // SDL's audio starts on a thread of the speaker's own at the first sound,
   // never on the program's thread. Start starts it now and waits until the
