@@ -138,6 +138,7 @@ void SdlDisplay::Run() {
       if (window_ != nullptr) {
         fullscreen_.Toggle(window_);
         redraw_ = true;
+        NotePlacement();
       }
     }
     bool open_now = false;
@@ -181,7 +182,13 @@ bool SdlDisplay::StartVideo() {
 }
 
 bool SdlDisplay::OpenWindow() {
-  window_ = sdl::OpenGameWindow();
+  std::optional<common::WindowState> requested;
+  {
+    std::lock_guard lock(mutex_);
+    requested = requested_;
+  }
+  if (requested) painter_.SetScaleMode(requested->scale);
+  window_ = sdl::OpenGameWindow(requested ? requested->placement : std::nullopt);
   if (window_ == nullptr) return false;
   if (!painter_.Attach(window_)) {
     DestroyWindow();
@@ -190,7 +197,33 @@ bool SdlDisplay::OpenWindow() {
   refresh_period_us_ = sdl::RefreshPeriodUs(window_);
   redraw_ = true;
   visible_ = true;
+  if (requested && requested->fullscreen) fullscreen_.Toggle(window_);
+  NotePlacement();
   return true;
+}
+
+void SdlDisplay::Configure(const common::WindowState& state) {
+  std::lock_guard lock(mutex_);
+  requested_ = state;
+  seen_ = state;
+}
+
+std::optional<common::WindowState> SdlDisplay::CurrentState() {
+  std::lock_guard lock(mutex_);
+  if (!ever_opened_) return std::nullopt;
+  return seen_;
+}
+
+// The window's place and size while it is a window, whether it is
+// fullscreen and its scale mode, for the next run (the window's thread).
+void SdlDisplay::NotePlacement() {
+  if (window_ == nullptr) return;
+  const std::optional<common::WindowPlacement> placement = fullscreen_.WindowedPlacement(window_);
+  std::lock_guard lock(mutex_);
+  ever_opened_ = true;
+  if (placement) seen_.placement = placement;
+  seen_.fullscreen = fullscreen_.fullscreen();
+  seen_.scale = painter_.scale_mode();
 }
 
 void SdlDisplay::DestroyWindow() {
@@ -229,6 +262,11 @@ void SdlDisplay::Handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           refresh_period_us_ = sdl::RefreshPeriodUs(window_);
           redraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          redraw_ = true;
+          NotePlacement();
           break;
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED:
