@@ -170,6 +170,25 @@ test('ESC leaves the closing banner; the page starts the game again; its ESC but
   await page.waitForFunction(() => palominkaPage.phase === 'ended', null, { timeout: 5000 });
 });
 
+test('a recording chosen with the Replay button plays to its end: the game\'s closing banner',
+  async ({ context, url }) => {
+    // tests/replays/sound_off.rec: /s /u /b3, ESC at the first wait (1000 ms).
+    const recording = path.join(__dirname, '..', 'replays', 'sound_off.rec');
+    const model = h.expect(nativeDir, programFile, 3000, ['--key', '1000', '27'],
+      ['/s', '/u', '/b3']);
+    const page = await h.openPage(context, url, '');
+    await page.setInputFiles('#replay-file', recording);
+    await page.waitForURL(/\?replay$/, { timeout: 10000 });
+    await page.waitForFunction(() => window.palominkaPage && palominkaPage.phase === 'ended',
+      null, { timeout: 15000 });
+    check(await page.evaluate(() => palominkaPage.exitCode) === 0,
+      'exit code ' + await page.evaluate(() => palominkaPage.exitCode));
+    await settle(page, 200);
+    const banner = h.findTextScreen(await h.readCanvas(page),
+      [{ atMs: model.endMs, cells: model.endText, cursor: null }], model.font16);
+    check(banner.found, 'the closing banner after the replay: ' + banner.why);
+  });
+
 test('/d through the address writes palom.dat, and a reload reads it back', async ({ context, url }) => {
   // The model: /d writes the default file beside a copy of the program file,
   // and the next run's title screen lists the ladder read from it.
