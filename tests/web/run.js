@@ -435,6 +435,31 @@ test('a pad starts, speeds, silences, stops and leaves a game as the keyboard do
     await page.waitForFunction(() => !palominkaPage.padPolling, null, { timeout: 5000 });
   });
 
+test('the volume slider sets the speaker\'s peak with the window\'s gain, and is remembered',
+  async ({ context, url }) => {
+    // The window's gain: 0.6 of full scale at 100, 2 dB less every 5 steps.
+    const gain = (volume) => 0.6 * Math.pow(10, (-(100 - volume) * 0.4) / 20);
+    const page = await h.openPage(context, url, 'u');
+    await waitForGraphics(page);
+    await settle(page);
+    const shown = async () => page.evaluate(() => [palominkaPage.volume, document.getElementById('volume').value]);
+    check(JSON.stringify(await shown()) === '[70,"70"]', 'the default volume: ' + JSON.stringify(await shown()));
+    await page.evaluate(() => {
+      const slider = document.getElementById('volume');
+      slider.value = '40';
+      slider.dispatchEvent(new Event('input'));
+      palominkaPage.audioCapture = [];
+    });
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => palominkaPage.audioCapture.length > 100, null, { timeout: 20000 });
+    const peak = await page.evaluate(() =>
+      palominkaPage.audioCapture.reduce((m, b) => b.samples.reduce((n, v) => Math.max(n, Math.abs(v)), m), 0));
+    check(Math.abs(peak / gain(40) - 1) < 0.02, `the peak at volume 40 is ${peak.toFixed(4)}, not ${gain(40).toFixed(4)}`);
+    await page.goto(url + '?u');
+    await page.waitForFunction(() => palominkaPage.volume !== null, null, { timeout: 10000 });
+    check(JSON.stringify(await shown()) === '[40,"40"]', 'after a reload: ' + JSON.stringify(await shown()));
+  });
+
 test('the site holds only what the page loads; the build tree is not served', async ({ context, url }) => {
   const loaded = new Set();
   context.on('request', (request) => {
