@@ -13,6 +13,7 @@ import { mountStorage, saveStorage, startStorageGuard, kProgramPath } from './st
 import { setStatus } from './status.js';
 import { startEditor } from './editor.js';
 import { startGamepads } from './gamepad.js';
+import { startVolume } from './volume.js';
 import { loadReplay, replayArguments, startRecordings } from './recording.js';
 
 const againButton = document.getElementById('again');
@@ -69,6 +70,7 @@ window.Module = {
       }),
   ],
   onRuntimeInitialized() {
+    startVolume();
     state.phase = 'running';
     setStatus('');
   },
