@@ -72,16 +72,34 @@ start_in_window() {
 
 # expect_exit_0 [WHAT]: waits up to 10 s for the program started by
 # start_in_window to end by itself, and checks that it ended with exit code 0.
+# Started without a terminal, as here, the program keeps its last screen in
+# the window until a key once it has written that screen on standard output:
+# a key then lets it end.
 expect_exit_0() {
-  local what=${1:+$1: } i
+  local what=${1:+$1: } i dismissed=
   for i in $(seq 200); do
     kill -0 "$game_pid" 2>/dev/null || break
+    if [ -z "$dismissed" ] && [ -s "$work/stdout" ]; then
+      xdotool key --window "$wid" space 2>/dev/null
+      dismissed=1
+    fi
     sleep 0.05
   done
   kill -0 "$game_pid" 2>/dev/null && fail "${what}the program did not end"
   wait "$game_pid"
   local code=$?
   [ "$code" = 0 ] || fail "${what}exit code $code; standard error: $(cat "$work/stderr")"
+}
+
+# window_shows NAME EXPECTED: screenshot NAME of window $wid (at a whole
+# scale, filled by the picture) shows the 640 x 480 picture EXPECTED, every pixel.
+window_shows() {
+  screenshot "$1"
+  convert "$work/$1.png" -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage \
+    -sample 640x480 "$work/$1-640.png"
+  local differing
+  differing=$(compare -metric AE "$work/$1-640.png" "$2" null: 2>&1)
+  [ "$differing" = 0 ] || fail "$differing pixels of the window differ from the machine's screen"
 }
 
 # window_geometry ID: sets win_x win_y win_w win_h.

@@ -124,7 +124,29 @@ void NativeHost::Finish(const ScreenView& last_text_screen, bool text_screen_use
   }
   NoteOrderlyEnd(ExitCodeAfter(exit_code_));
   if (quit_from_outside_) speaker_.DropUnplayed();
+  if (text_screen_used) HoldLastScreenForReader(last_text_screen);
   if (display_ != nullptr) display_->Close();
+}
+
+// Started without a terminal (from a desktop launcher), the window is the only
+// place where the last screen (the help, the closing banner) is seen: it stays
+// until a key, a click, its close button or a signal, or kLastScreenHoldMs.
+// Started from a terminal, the terminal has it and the window closes at once.
+void NativeHost::HoldLastScreenForReader(const ScreenView& last_text_screen) {
+  if (display_ == nullptr || !display_->IsOpen() || terminal_.Watched() || quit_from_outside_)
+    return;
+  const std::int64_t until_ms = MonotonicNowMs() + kLastScreenHoldMs;
+  bool shown = false;
+  std::vector<InputEvent> events;
+  for (std::int64_t now_ms = MonotonicNowMs(); now_ms < until_ms; now_ms = MonotonicNowMs()) {
+    // A window may decline a present that comes too soon after the last one.
+    if (!shown) shown = display_->Show(last_text_screen);
+    event_loop_.Wait(shown ? static_cast<int>(until_ms - now_ms) : 5);
+    events.clear();
+    Pump(events);
+    for (const InputEvent& event : events)
+      if (event.kind != InputEvent::Kind::kMouseButtons || event.buttons != 0) return;
+  }
 }
 
 }  // namespace host
