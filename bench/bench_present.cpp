@@ -29,6 +29,7 @@ struct Frame {
     for (int y = y0; y < y0 + 130; ++y)
       for (int x = x0; x < x0 + 120; ++x)
         pixels[static_cast<std::size_t>(y * 640 + x)] = static_cast<std::uint8_t>(n % 16);
+    view.changed = {x0, y0, 120, 130};
   }
 };
 

@@ -156,6 +156,14 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   const bench::ProcessLoad title_screen =
       title_wid.empty() ? bench::ProcessLoad{-1, -1} : bench::MeasureLoad(title, 5.0);
+  // The same with the window unmapped, as a window manager does to a
+  // minimised window: nothing of it is seen, so nothing need be drawn.
+  bench::ProcessLoad title_unmapped{-1, -1};
+  if (!title_wid.empty()) {
+    Run("xdotool windowunmap " + title_wid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    title_unmapped = bench::MeasureLoad(title, 5.0);
+  }
   Stop(title);
 
   // Reference for memory: the same program without a display, waiting in the
@@ -178,6 +186,7 @@ int main(int argc, char** argv) {
   Report("at the first wait of a game (window open)", waiting);
   Report("while the reels spin", spinning);
   Report("on the title screen", title_screen);
+  Report("on the title screen, window unmapped", title_unmapped);
   std::puts("  references measured in the same run:");
   Report("a loop of 1 ms sleeps", sleep_loop);
   if (emulator.cpu_percent >= 0)

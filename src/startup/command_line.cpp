@@ -35,6 +35,21 @@ const std::array<std::string_view, 11> kHelpText = {
     kHelpCreditLine,
 };
 
+// After the DOS lines, for --help and -h only (/h prints what DOS printed):
+// the options and keys of the window and the speaker off DOS.
+constexpr std::array<std::string_view, 10> kPortHelpText = {
+    "",
+    "Okno a zvuk:",
+    " --fullscreen      - na celu obrazovku",
+    " --window          - v okne",
+    " --scale=sharp     - obraz co najvacsi a ostry; integer: len cele nasobky,",
+    "                     fill: cele okno",
+    " --volume=70       - hlasitost 0..100",
+    " --version         - verzia programu",
+    " F11, Alt+Enter    - cela obrazovka alebo okno",
+    " F12, Print Screen - snimka obrazovky (PNG)",
+};
+
 constexpr std::string_view kVersionLine = "Palominka 3.1";
 
 bool IsHelpOption(const std::string& argument) {
@@ -56,13 +71,15 @@ void ParseCommandLine() {
     if (argument == "/u" || argument == "/U") g.introOn = false;
     if (IsAttemptsOption(argument)) g.attemptsLeft = ParseNumber(argument);
     if (argument == "/s" || argument == "/S") g.soundOn = false;
-    if (IsHelpOption(argument)) ShowHelp();
+    if (IsHelpOption(argument)) ShowHelp(argument[0] == '-');
     if (argument == "/d" || argument == "/D") WriteDefaultConfig();
   }
 }
 
-void ShowHelp() {
+void ShowHelp(bool with_port_lines) {
   for (std::string_view line : kHelpText) pc::WriteText(line, true);
+  if (with_port_lines)
+    for (std::string_view line : kPortHelpText) pc::WriteText(line, true);
   pc::ExitProgram(0);
 }
 

@@ -17,6 +17,7 @@
 #include "app/replay_run.hpp"
 #include "game/game_state.hpp"
 #include "game/scoring.hpp"
+#include "host/common/window_state.hpp"
 #include "host/sdl/sdl_keys.hpp"
 #include "platform/machine.hpp"
 #include "startup/parse_number.hpp"
@@ -211,18 +212,61 @@ TEST(Guide, EveryKeyDoesWhatItSays) {
     }
 }
 
-bool ShowsHelp(const char* option) {
+bool ShowsHelp(const char* option, bool with_window_options) {
   sim::SimOptions options;
   options.arguments = {option};
   const sim::SimResult result = testing_support::RunGame(std::move(options));
-  return result.exit_code == 0 && result.line_output.find("Parametre:") != std::string::npos;
+  return result.exit_code == 0 && result.line_output.find("Parametre:") != std::string::npos &&
+         (result.line_output.find(" --fullscreen ") != std::string::npos) == with_window_options;
+}
+
+// A window's option: what the native host takes from it, and a game that
+// plays on with it, since the program ignores it.
+bool WindowOption(const char* option,
+                  const std::function<bool(const host::common::WindowState&)>& does) {
+  const host::common::WindowState state =
+      host::common::WithStartOptions({}, host::common::ParseStartOptions({option}));
+  sim::SimOptions options = Game({option});
+  options.script.Key(1000, 27);
+  return does(state) && EndedWithBanner(testing_support::RunGame(std::move(options)), 1100);
 }
 
 TEST(Guide, EveryOptionDoesWhatItSaysAndTheHelpNamesNoOther) {
   const std::map<std::string, std::function<bool()>> checks = {
-      {"/h", [] { return ShowsHelp("/h"); }},
-      {"--help", [] { return ShowsHelp("--help"); }},
-      {"-h", [] { return ShowsHelp("-h"); }},
+      {"/h", [] { return ShowsHelp("/h", false); }},
+      {"--help", [] { return ShowsHelp("--help", true); }},
+      {"-h", [] { return ShowsHelp("-h", true); }},
+      {"--fullscreen",
+       [] { return WindowOption("--fullscreen", [](auto& s) { return s.fullscreen; }); }},
+      {"--window",
+       [] {
+         host::common::WindowState full;
+         full.fullscreen = true;
+         return !host::common::WithStartOptions(full, host::common::ParseStartOptions({"--window"}))
+                     .fullscreen &&
+                WindowOption("--window", [](auto& s) { return !s.fullscreen; });
+       }},
+      {"--scale=sharp",
+       [] {
+         return WindowOption("--scale=sharp",
+                             [](auto& s) { return s.scale == host::common::ScaleMode::kSharp; });
+       }},
+      {"--scale=integer",
+       [] {
+         return WindowOption("--scale=integer",
+                             [](auto& s) { return s.scale == host::common::ScaleMode::kInteger; });
+       }},
+      {"--scale=fill",
+       [] {
+         return WindowOption("--scale=fill",
+                             [](auto& s) { return s.scale == host::common::ScaleMode::kFill; });
+       }},
+      {"--volume=70",
+       [] {
+         return host::common::kDefaultVolume == 70 &&
+                WindowOption("--volume=70", [](auto& s) { return s.volume == 70; }) &&
+                host::common::ParseStartOptions({"--volume=0"}).volume == 0;
+       }},
       {"--version",
        [] {
          sim::SimOptions options;
@@ -273,10 +317,10 @@ TEST(Guide, EveryOptionDoesWhatItSaysAndTheHelpNamesNoOther) {
       EXPECT_TRUE(check->second()) << row[1];
     }
   sim::SimOptions help;
-  help.arguments = {"/h"};
+  help.arguments = {"--help"};
   std::istringstream lines(testing_support::RunGame(std::move(help)).line_output);
   for (std::string line; std::getline(lines, line);) {
-    static const std::regex kOption(R"(^ +(/\S+) +- )");
+    static const std::regex kOption(R"(^ +((/|--)\S+) +- )");
     std::smatch option;
     if (std::regex_search(line, option, kOption)) {
       EXPECT_NE(std::find(in_guide.begin(), in_guide.end(), option[1].str()), in_guide.end())

@@ -285,3 +285,41 @@ TEST(SquareWave, ASoundThatArrivesLateStartsAtOnceAndKeepsItsSpacing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The volume scales the finished wave: every sample of a recording at one
+// gain is the same sample at full gain times that gain, so the sound starts,
+// changes pitch and stops on the very same samples at every volume.
+TEST(SquareWave, VolumeScalesEverySampleAndMovesNoEdge) {
+  auto record = [](double gain) {
+    SquareWave::Options options;
+    options.amplitude = 32767;
+    SquareWave wave(options);
+    wave.SetGain(gain);
+    Device device{wave, 480};
+    device.PlayUntil(1);
+    wave.AddEdge(kProgramStartMs + 20, 600);
+    wave.AddEdge(kProgramStartMs + 50, 200);
+    wave.AddEdge(kProgramStartMs + 90, 0);
+    device.PlayUntil(200);
+    return device.samples;
+  };
+  const std::vector<std::int16_t> full = record(1.0);
+  const Span sound = SoundAfter(full);
+  ASSERT_EQ(sound.first, 50 * kFramesPerMs);
+  for (const double gain : {0.6, 0.15, 0.01}) {
+    SCOPED_TRACE(gain);
+    const std::vector<std::int16_t> quiet = record(gain);
+    ASSERT_EQ(quiet.size(), full.size());
+    for (std::size_t i = 0; i < full.size(); ++i)
+      ASSERT_NEAR(quiet[i], full[i] * gain, 1.0) << "sample " << i;
+    const Span quiet_sound = SoundAfter(quiet);
+    EXPECT_EQ(quiet_sound.first, sound.first);
+    EXPECT_EQ(quiet_sound.last, sound.last);
+  }
+  const std::vector<std::int16_t> muted = record(0);
+  EXPECT_EQ(SoundAfter(muted).first, -1);
+}
+
+}  // namespace

@@ -40,8 +40,7 @@ Image Drawn(const TextScreen& screen) {
   view.cursor_row = screen.cursor_row;
   view.cursor_visible = screen.cursor_visible;
   std::vector<std::uint32_t> argb(host::common::kTextModeWidth * host::common::kTextModeHeight);
-  host::common::RenderText(view, base::BlinkPhase{}, argb.data(),
-                           host::common::kTextModeWidth);
+  host::common::RenderText(view, base::BlinkPhase{}, argb.data(), host::common::kTextModeWidth);
   Image image{host::common::kTextModeWidth, host::common::kTextModeHeight, {}};
   for (const std::uint32_t pixel : argb) image.rgb.push_back(pixel & 0xFFFFFF);
   return image;

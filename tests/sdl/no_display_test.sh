@@ -59,14 +59,17 @@ echo "== --version: one line, at once"
 pipe --version
 [ "$(cat "$work/stdout")" = "Palominka 3.1" ] || fail "--version printed: $(cat "$work/stdout")"
 
-echo "== --help and -h print what /h prints"
+echo "== --help and -h print what /h prints, then the window's options and keys"
 pipe /h
 cp "$work/stdout" "$work/dos-help"
 grep -qxF " /h   - tento help" "$work/dos-help" || fail "/h printed: $(cat "$work/dos-help")"
 [ "$(wc -l <"$work/dos-help")" = 14 ] || fail "/h printed $(wc -l <"$work/dos-help") lines"
 for option in --help -h; do
   pipe "$option"
-  cmp -s "$work/stdout" "$work/dos-help" || fail "$option printed: $(cat "$work/stdout")"
+  head -n 14 "$work/stdout" | cmp -s - "$work/dos-help" || fail "$option printed: $(cat "$work/stdout")"
+  for named in --fullscreen --window --scale=sharp --volume=70 --version F11 F12; do
+    grep -q -- "^ $named" "$work/stdout" || fail "$option does not name $named: $(cat "$work/stdout")"
+  done
 done
 
 echo "== a standard output that takes nothing (full disk) is an error, told and in the exit code"

@@ -40,7 +40,12 @@ steady_audio_clock() {
   done
 }
 
-(cd "$work/game" && exec timeout 120 ./palominka /u) >"$work/stdout" 2>"$work/stderr" &
+# The program's threads get a real-time policy too: on a machine busy with
+# other work a reel tick would wait for the scheduler, where the PC ran
+# nothing but this program. Where the system does not allow it, as it is.
+real_time=()
+chrt -f 5 true 2>/dev/null && real_time=(chrt -f 5)
+(cd "$work/game" && exec "${real_time[@]}" timeout 120 ./palominka /u) >"$work/stdout" 2>"$work/stderr" &
 game_pid=$!
 started+=("$game_pid")
 steady_audio_clock "$game_pid" &

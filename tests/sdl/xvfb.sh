@@ -43,6 +43,8 @@ start_xvfb() {
   grep -q '^[0-9]' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -1 "$work/display")"
   unset WAYLAND_DISPLAY
+  # What the window remembers between runs stays in the test's own folder.
+  export XDG_STATE_HOME="$work/state"
   # The program's own sound goes to a file unless a test says otherwise.
   export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
   # Leak reports of a sanitizer build cover the program, not X and SDL.

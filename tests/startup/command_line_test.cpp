@@ -169,7 +169,14 @@ TEST(Help, PrintsTheNoticeAndTheHelpAndEndsWithoutReadingTheFile) {
     options.arguments = {"/s", option, "/u"};
     const sim::SimResult result = RunGame(std::move(options));
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.line_output, kNotice + kHelp);
+    // /h prints what DOS printed; --help and -h add the window's options and keys.
+    if (option[0] == '/') {
+      EXPECT_EQ(result.line_output, kNotice + kHelp);
+    } else {
+      EXPECT_EQ(result.line_output.substr(0, kNotice.size() + kHelp.size()), kNotice + kHelp);
+      EXPECT_NE(result.line_output.find("\n --fullscreen ", kNotice.size() + kHelp.size()),
+                std::string::npos);
+    }
     EXPECT_EQ(result.end_ms, 500) << "only the notice's pause may pass";
     EXPECT_TRUE(files.opened().empty());
     EXPECT_TRUE(result.tones.empty());

@@ -45,6 +45,12 @@ std::string_view ScaleModeName(ScaleMode mode) {
   return "sharp";
 }
 
+std::optional<ScaleMode> ScaleModeOfEnvironmentValue(const char* value) {
+  if (value == nullptr) return std::nullopt;
+  if (std::string_view(value) == "stretch") return ScaleMode::kSharp;
+  return ParseScaleMode(value);
+}
+
 Rect PictureBox(int width, int height, ScaleMode mode) {
   if (width <= 0 || height <= 0) return {};
   if (mode == ScaleMode::kFill) return {0, 0, width, height};

@@ -38,6 +38,9 @@ inline constexpr ScaleMode kDefaultScaleMode = ScaleMode::kSharp;
 // "sharp", "integer", "fill"; nothing for any other text.
 std::optional<ScaleMode> ParseScaleMode(std::string_view name);
 std::string_view ScaleModeName(ScaleMode mode);
+// The value of PALOMINKA_SCALE (null when unset): a mode's name, or
+// "stretch", the old name of sharp; nothing for anything else.
+std::optional<ScaleMode> ScaleModeOfEnvironmentValue(const char* value);
 
 // Where the picture goes in an output of `width` x `height` device pixels.
 // Text mode fills the same box as graphics, as a VGA monitor showed its 400

@@ -106,6 +106,7 @@ void SquareWave::Render(std::int16_t* out, int frames, std::int64_t now_us) {
     return;
   }
 
+  const double gain = gain_.load(std::memory_order_relaxed);
   for (int i = 0; i < frames; ++i, ++frame_) {
     const std::int64_t k = frame_;
     const double sample_time = static_cast<double>(k);
@@ -133,7 +134,7 @@ void SquareWave::Render(std::int16_t* out, int frames, std::int64_t now_us) {
         level = -level;
       }
     }
-    out[i] = static_cast<std::int16_t>(std::clamp(std::lround(value), -32767L, 32767L));
+    out[i] = static_cast<std::int16_t>(std::clamp(std::lround(value * gain), -32767L, 32767L));
   }
 }
 

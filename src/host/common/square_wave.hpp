@@ -4,6 +4,7 @@
 // latency. No SDL here: the audio callback hands in the time it was called at.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "base/speaker_tone.hpp"
@@ -28,7 +29,8 @@ class SquareWave {
     int drift_step_us = 500;
     int drift_late_ms = 30;
     int drift_early_ms = 10;
-    // Peak level of the wave; 5000 of 32767 is a moderate volume.
+    // Peak level of the band-limited wave before the gain; 5000 of 32767 is
+    // a moderate volume.
     int amplitude = 5000;
   };
 
@@ -49,6 +51,10 @@ class SquareWave {
   // The device starts again after it was closed (the wave being silent): the
   // next Render ties the sample count to the program clock anew.
   void Restart();
+
+  // The volume: every sample of the finished wave times `gain` (0..1), so a
+  // gain moves no edge. May be set from any thread; taken at the next Render.
+  void SetGain(double gain) { gain_.store(static_cast<float>(gain), std::memory_order_relaxed); }
 
   // The next `frames` samples. `now_us` is the monotonic time at which the
   // device asked for them: it ties the sample count to the program clock.
@@ -78,6 +84,7 @@ class SquareWave {
   void ApplyEdge(double pitch_hz, std::int64_t k, double& correction);
 
   Options options_;
+  std::atomic<float> gain_{1.0f};
   SpscRing<Edge, kMostWaitingEdges> edges_;
   std::int64_t frame_ = 0;  // index of the next sample to render
   // Sample index minus program time in samples, measured at each device call;

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "host/common/letterbox.hpp"
 #include "host/host.hpp"
 #include "host/sdl/window_icon.hpp"
@@ -24,17 +26,30 @@ void SetIcon(SDL_Window* window) {
   SDL_FreeSurface(icon);
 }
 
+// A remembered place and size on the screen as it is now.
+SDL_Rect RememberedPlace(const common::WindowPlacement& p, const SDL_Rect& usable) {
+  SDL_Rect place{p.x, p.y,
+                 std::clamp(p.width, kFrameWidth / 2, std::max(kFrameWidth / 2, usable.w)),
+                 std::clamp(p.height, kFrameHeight / 2, std::max(kFrameHeight / 2, usable.h))};
+  const bool on_screen =
+      p.x >= usable.x && p.y >= usable.y && p.x < usable.x + usable.w && p.y < usable.y + usable.h;
+  if (!on_screen) place.x = place.y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  return place;
+}
+
 }  // namespace
 
-SDL_Window* OpenGameWindow() {
+SDL_Window* OpenGameWindow(const std::optional<common::WindowPlacement>& placement) {
   SDL_Rect desktop{0, 0, kFrameWidth, kFrameHeight};
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) desktop = {0, 0, mode.w, mode.h};
   }
   const int scale = common::WholeScaleThatFits(desktop.w, desktop.h - kDecorationAllowance);
-  SDL_Window* window = SDL_CreateWindow("Palominka", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        kFrameWidth * scale, kFrameHeight * scale,
+  SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                 kFrameWidth * scale, kFrameHeight * scale};
+  if (placement) place = RememberedPlace(*placement, desktop);
+  SDL_Window* window = SDL_CreateWindow("Palominka", place.x, place.y, place.w, place.h,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) return nullptr;
   WriteStringWindowName(window, "Palominka");
@@ -56,6 +71,17 @@ std::int64_t RefreshPeriodUs(SDL_Window* window) {
   if (window != nullptr && SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
     return 1000000 / mode.refresh_rate;
   return 1000000 / 60;
+}
+
+std::optional<common::WindowPlacement> FullscreenToggle::WindowedPlacement(
+    SDL_Window* window) const {
+  if (window == nullptr || fullscreen_ || covering_screen_ ||
+      (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0)
+    return std::nullopt;
+  common::WindowPlacement p;
+  SDL_GetWindowPosition(window, &p.x, &p.y);
+  SDL_GetWindowSize(window, &p.width, &p.height);
+  return p;
 }
 
 void FullscreenToggle::Toggle(SDL_Window* window) {

@@ -4,14 +4,20 @@
 // refresh rate presents are paced by; and fullscreen on and off.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "host/common/window_state.hpp"
 
 struct SDL_Window;
 
 namespace host::sdl {
 
-// Opens the window (hidden pointer, text input on); nullptr when SDL cannot.
-SDL_Window* OpenGameWindow();
+// Opens the window (hidden pointer, text input on) at `placement`, held to
+// the usable screen as it is now (a size no larger, a top left on it, or
+// else centred), or by default centred at the largest whole-number size that
+// fits; nullptr when SDL cannot.
+SDL_Window* OpenGameWindow(const std::optional<common::WindowPlacement>& placement);
 // The title bar's text, readable by every X tool too.
 void SetWindowTitle(SDL_Window* window, const std::string& utf8_title);
 // One refresh of the display the window is on, in microseconds (60 Hz when
@@ -23,6 +29,10 @@ std::int64_t RefreshPeriodUs(SDL_Window* window);
 class FullscreenToggle {
  public:
   void Toggle(SDL_Window* window);
+  bool fullscreen() const { return fullscreen_; }
+  // The window's place and size while it is a window; nothing while it is
+  // fullscreen.
+  std::optional<common::WindowPlacement> WindowedPlacement(SDL_Window* window) const;
 
  private:
   bool fullscreen_ = false;

@@ -138,6 +138,7 @@ void SdlDisplay::Run() {
       if (window_ != nullptr) {
         fullscreen_.Toggle(window_);
         redraw_ = true;
+        NotePlacement();
       }
     }
     bool open_now = false;
@@ -181,7 +182,13 @@ bool SdlDisplay::StartVideo() {
 }
 
 bool SdlDisplay::OpenWindow() {
-  window_ = sdl::OpenGameWindow();
+  std::optional<common::WindowState> requested;
+  {
+    std::lock_guard lock(mutex_);
+    requested = requested_;
+  }
+  if (requested) painter_.SetScaleMode(requested->scale);
+  window_ = sdl::OpenGameWindow(requested ? requested->placement : std::nullopt);
   if (window_ == nullptr) return false;
   if (!painter_.Attach(window_)) {
     DestroyWindow();
@@ -189,7 +196,34 @@ bool SdlDisplay::OpenWindow() {
   }
   refresh_period_us_ = sdl::RefreshPeriodUs(window_);
   redraw_ = true;
+  visible_ = true;
+  if (requested && requested->fullscreen) fullscreen_.Toggle(window_);
+  NotePlacement();
   return true;
+}
+
+void SdlDisplay::Configure(const common::WindowState& state) {
+  std::lock_guard lock(mutex_);
+  requested_ = state;
+  seen_ = state;
+}
+
+std::optional<common::WindowState> SdlDisplay::CurrentState() {
+  std::lock_guard lock(mutex_);
+  if (!ever_opened_) return std::nullopt;
+  return seen_;
+}
+
+// The window's place and size while it is a window, whether it is
+// fullscreen and its scale mode, for the next run (the window's thread).
+void SdlDisplay::NotePlacement() {
+  if (window_ == nullptr) return;
+  const std::optional<common::WindowPlacement> placement = fullscreen_.WindowedPlacement(window_);
+  std::lock_guard lock(mutex_);
+  ever_opened_ = true;
+  if (placement) seen_.placement = placement;
+  seen_.fullscreen = fullscreen_.fullscreen();
+  seen_.scale = painter_.scale_mode();
 }
 
 void SdlDisplay::DestroyWindow() {
@@ -229,8 +263,24 @@ void SdlDisplay::Handle(const SDL_Event& event) {
           refresh_period_us_ = sdl::RefreshPeriodUs(window_);
           redraw_ = true;
           break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          redraw_ = true;
+          NotePlacement();
+          break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          visible_ = false;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_EXPOSED:
+          visible_ = true;
+          redraw_ = true;
+          break;
         default:
-          // Exposed, resized, restored, shown: draw the picture again.
+          // Resized, moved: draw the picture again.
           redraw_ = true;
           break;
       }
@@ -254,21 +304,27 @@ void SdlDisplay::Handle(const SDL_Event& event) {
   }
 }
 
-// How long the thread may wait for events before a present falls due.
+// How long the thread may wait for events before a present falls due; -1
+// for as long as nothing but an event can change what the window shows.
 int SdlDisplay::WaitTimeoutMs() {
-  constexpr int kIdleMs = 1000;
-  if (window_ == nullptr) return kIdleMs;
+  // Once the X server is gone, no wake-up can reach the thread: it looks for
+  // the program's close request now and then instead.
+  constexpr int kLostConnectionMs = 100;
+  if (sdl::X11ConnectionLost()) return kLostConnectionMs;
+  if (window_ == nullptr || !visible_) return -1;
   const std::int64_t now = NowUs();
-  std::int64_t due = now + kIdleMs * 1000;
-  if (screenshot_title_.restore_us() != 0) due = std::min(due, screenshot_title_.restore_us());
+  std::int64_t due = -1;
+  auto due_by = [&due](std::int64_t at) { due = due < 0 ? at : std::min(due, at); };
+  if (screenshot_title_.restore_us() != 0) due_by(screenshot_title_.restore_us());
   bool picture_waiting = redraw_;
   {
     std::lock_guard lock(mutex_);
     picture_waiting = picture_waiting || pictures_ != presented_number_;
   }
-  if (picture_waiting) due = std::max(now, last_present_us_ + refresh_period_us_);
+  if (picture_waiting) due_by(std::max(now, last_present_us_ + refresh_period_us_));
   if (current_.screen.mode() == ScreenView::Mode::kText && current_.screen.Blinks())
-    due = std::min(due, base::NextBlinkChangeMs(now / 1000) * 1000);
+    due_by(base::NextBlinkChangeMs(now / 1000) * 1000);
+  if (due < 0) return -1;
   return static_cast<int>(std::max<std::int64_t>(0, (due - now + 999) / 1000));
 }
 
@@ -283,7 +339,8 @@ void SdlDisplay::PresentIfDue() {
       current_.shown_us = pending_.shown_us;
     }
   }
-  if (current_.number == 0) return;
+  // An unmapped or minimised window is drawn again once it shows.
+  if (current_.number == 0 || !visible_) return;
   const std::int64_t now = NowUs();
   const bool blink_changed =
       current_.screen.Blinks() && base::BlinkPhaseAt(now / 1000) != presented_phase_;

@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "host/common/screen_render.hpp"
 #include "host/common/screen_snapshot.hpp"
 #include "host/common/text_screen_renderer.hpp"
+#include "host/common/window_state.hpp"
 #include "host/native/native_parts.hpp"
 #include "host/sdl/game_window.hpp"
 #include "host/sdl/screenshot_title.hpp"
@@ -71,6 +73,15 @@ class SdlDisplay : public Display {
     present_hook_ = std::move(hook);
   }
 
+  // Before the first Show: where the window opens (a place off the screen
+  // is not taken, a size is held to the usable screen), whether fullscreen,
+  // and the scale mode. The volume is the speaker's, not read here.
+  void Configure(const common::WindowState& state);
+  // The window as it is or was left: its last place and size in a window
+  // (the configured ones while it was never a window), whether it was
+  // fullscreen, its scale mode; nothing when it never opened.
+  std::optional<common::WindowState> CurrentState();
+
  private:
   enum class State {
     kUnknown,      // not asked yet
@@ -117,6 +128,10 @@ class SdlDisplay : public Display {
   std::atomic<bool> wake_pending_{false};
   sdl::WindowInput input_;
   std::function<void(const PresentTiming&)> present_hook_;
+  // What Configure asked for, and the window as the window's thread last saw it.
+  std::optional<common::WindowState> requested_;
+  common::WindowState seen_;
+  bool ever_opened_ = false;
 
   // The window's thread only.
   SDL_Window* window_ = nullptr;
@@ -131,11 +146,13 @@ class SdlDisplay : public Display {
   common::TextScreenRenderer text_renderer_;
   std::uint64_t presented_number_ = 0;
   base::BlinkPhase presented_phase_;
-  bool redraw_ = false;  // the window needs drawing again (exposed, resized)
+  bool redraw_ = false;   // the window needs drawing again (exposed, resized)
+  bool visible_ = false;  // mapped and not minimised
   std::int64_t last_present_us_ = 0;
   std::int64_t refresh_period_us_ = 1000000 / 60;
   // An odd number of fullscreen toggles came in the events just handled.
   bool toggle_pending_ = false;
+  void NotePlacement();
 };
 
 }  // namespace host

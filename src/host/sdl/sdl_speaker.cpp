@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "host/common/square_wave.hpp"
+#include "host/common/volume.hpp"
 #include "host/posix/posix_clock.hpp"
 #include "host/sdl/sdl_init.hpp"
 
@@ -53,6 +54,8 @@ constexpr std::int64_t kRecheckMs = 100;
 common::SquareWave::Options WaveOptions() {
   common::SquareWave::Options options;
   options.latency_ms = kLatencyMs;
+  // Full scale; the volume's gain brings it down (common/volume.hpp).
+  options.amplitude = 32767;
   return options;
 }
 
@@ -231,7 +234,9 @@ struct SdlSpeaker::Impl {
   }
 };
 
-SdlSpeaker::SdlSpeaker() : impl_(std::make_unique<Impl>()) {}
+SdlSpeaker::SdlSpeaker() : impl_(std::make_unique<Impl>()) {
+  SetVolume(common::kDefaultVolume);
+}
 
 void SdlSpeaker::StartLocked() {
   Impl& s = *impl_;
@@ -278,6 +283,10 @@ SdlSpeaker::~SdlSpeaker() {
   }
   if (impl_->device != 0) impl_->Close();
   if (impl_->sdl_acquired) sdl::ReleaseSdl(SDL_INIT_AUDIO);
+}
+
+void SdlSpeaker::SetVolume(int volume) {
+  impl_->wave.SetGain(common::VolumeGain(volume));
 }
 
 void SdlSpeaker::Tone(std::int64_t at_ms, base::SpeakerTone tone) {

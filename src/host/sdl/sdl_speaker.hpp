@@ -24,6 +24,9 @@ class SdlSpeaker : public Speaker {
   void Tone(std::int64_t at_ms, base::SpeakerTone tone) override;
   void DropUnplayed() override;
 
+  // 0..100 (common/volume.hpp); kDefaultVolume until set. Any thread, any time.
+  void SetVolume(int volume);
+
   // SDL's audio starts on a thread of the speaker's own at the first sound,
   // never on the program's thread. Start starts it now and waits until the
   // first device opened or failed to: whether it opened.

@@ -15,14 +15,6 @@ bool EnvSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// PALOMINKA_SCALE names a scale mode ("stretch" is the old name of sharp).
-common::ScaleMode ScaleModeFromEnvironment() {
-  const char* value = std::getenv("PALOMINKA_SCALE");
-  if (value == nullptr) return common::kDefaultScaleMode;
-  if (std::string_view(value) == "stretch") return common::ScaleMode::kSharp;
-  return common::ParseScaleMode(value).value_or(common::kDefaultScaleMode);
-}
-
 bool UseWindowSurface(SDL_Window* window) {
   int width = 0, height = 0, pixel_width = 0, pixel_height = 0;
   SDL_GetWindowSize(window, &width, &height);
@@ -34,7 +26,9 @@ bool UseWindowSurface(SDL_Window* window) {
 
 }  // namespace
 
-WindowPainter::WindowPainter() : scaling_(ScaleModeFromEnvironment()) {}
+WindowPainter::WindowPainter()
+    : scaling_(common::ScaleModeOfEnvironmentValue(std::getenv("PALOMINKA_SCALE"))
+                   .value_or(common::kDefaultScaleMode)) {}
 
 bool WindowPainter::Attach(SDL_Window* window) {
   window_ = window;
@@ -92,11 +86,8 @@ bool WindowPainter::DrawOnSurface(const std::uint32_t* picture, int height, comm
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
-  const common::Region drawn = scaling_ == common::ScaleMode::kInteger
-                                   ? common::ScaleNearest(picture, kFrameWidth, height, change,
-                                                          pixels, surface->pitch / 4, box)
-                                   : common::ScaleSharp(picture, kFrameWidth, height, change,
-                                                        pixels, surface->pitch / 4, box);
+  const common::Region drawn = common::ScaleInMode(scaling_, picture, kFrameWidth, height, change,
+                                                   pixels, surface->pitch / 4, box);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   shown_box_ = box;
   sent_whole_ = whole;

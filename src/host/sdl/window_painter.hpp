@@ -25,6 +25,9 @@ class WindowPainter {
   WindowPainter(const WindowPainter&) = delete;
   WindowPainter& operator=(const WindowPainter&) = delete;
 
+  // The scale mode from here on (PALOMINKA_SCALE's, or sharp, until set).
+  void SetScaleMode(common::ScaleMode mode) { scaling_ = mode; }
+  common::ScaleMode scale_mode() const { return scaling_; }
   // Chooses how to draw into `window`; false when it cannot draw there.
   bool Attach(SDL_Window* window);
   // Lets go of the window (before it is destroyed).
@@ -44,7 +47,7 @@ class WindowPainter {
   bool DrawWithRenderer(const std::uint32_t* picture, int height, common::Region change,
                         bool whole);
 
-  const common::ScaleMode scaling_;
+  common::ScaleMode scaling_;
   SDL_Window* window_ = nullptr;
   bool use_surface_ = false;
   SDL_Renderer* renderer_ = nullptr;

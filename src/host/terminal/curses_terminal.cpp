@@ -287,10 +287,10 @@ void CursesTerminal::State::Draw(const ScreenView& view) {
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       const TextCell& cell = view.cells[row * kTextColumns + column];
-      const int foreground = cell.attribute & 15;
-      const int background = cell.attribute >> 4 & 7;
+      const int foreground = base::Foreground(cell.attribute);
+      const int background = base::Background(cell.attribute);
       attr_t attributes = A_NORMAL;
-      if ((cell.attribute & 0x80) != 0) attributes |= A_BLINK;
+      if (base::Blinks(cell.attribute)) attributes |= A_BLINK;
       if (colours.curses == CursesColours::kEight && foreground >= 8) attributes |= A_BOLD;
       int pair = PairFor(foreground, background);
       // Every byte is a glyph: the control codes have pictures in code page 437.

@@ -12,7 +12,7 @@ bool BlankGlyph(std::uint8_t character) {
 // Whether the cell shows nothing at the end of a line.
 bool Invisible(const TextCell& cell, ColourDepth depth) {
   return BlankGlyph(cell.character) &&
-         (depth == ColourDepth::kNone || (cell.attribute & 0x70) == 0);
+         (depth == ColourDepth::kNone || base::Background(cell.attribute) == 0);
 }
 
 }  // namespace
@@ -37,8 +37,9 @@ std::string TextScreenAsLines(const ScreenView& screen, ColourDepth depth) {
       if (depth != ColourDepth::kNone) {
         // A blank shows only its background: it needs no change for the rest.
         const bool same =
-            coloured && (BlankGlyph(cell.character) ? (cell.attribute & 0x70) == (shown & 0x70)
-                                                    : cell.attribute == shown);
+            coloured && (BlankGlyph(cell.character)
+                             ? base::Background(cell.attribute) == base::Background(shown)
+                             : cell.attribute == shown);
         if (!same) {
           text += SgrForAttribute(cell.attribute, depth);
           shown = cell.attribute;

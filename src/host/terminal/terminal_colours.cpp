@@ -62,11 +62,11 @@ int AnsiColour(int pc_colour) {
 
 std::string SgrForAttribute(std::uint8_t attribute, ColourDepth depth) {
   if (depth == ColourDepth::kNone) return {};
-  const int foreground = attribute & 15;
-  const int background = attribute >> 4 & 7;
+  const int foreground = base::Foreground(attribute);
+  const int background = base::Background(attribute);
   std::string out = "\x1b[0";
   if (depth == ColourDepth::kEight && foreground >= 8) out += ";1";
-  if ((attribute & 0x80) != 0) out += ";5";
+  if (base::Blinks(attribute)) out += ";5";
   switch (depth) {
     case ColourDepth::kTrueColour:
       AppendRgb(out, 38, base::PcColour(foreground));
