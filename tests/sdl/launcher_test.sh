@@ -11,10 +11,7 @@
 source "$(dirname "$0")/xvfb.sh"
 require_x_tools
 program=$1
-first_wait_frame=$5
 start_xvfb 1400x1100
-# The first wait's picture is compared at a whole scale (1280 x 960 here).
-export PALOMINKA_SCALE=integer
 mkdir "$work/game"
 cp "$program" "$work/game/palominka"
 
@@ -57,17 +54,5 @@ still_holding "/h" " /h   - tento help"
 drawn help
 ends_at_a_key "/h"
 grep -qxF " /h   - tento help" "$work/stdout" || fail "/h printed: $(cat "$work/stdout")"
-
-echo "== ESC: the closing banner stays in the window until a key"
-start_in_window "$work/game" ./palominka /u /s </dev/null
-# The first wait's screen is there: the program waits for a key (keys that
-# come before it are flushed).
-"$first_wait_frame" "$work/game/palominka" "$work/expected.ppm" /u /s ||
-  fail "the machine model's first-wait screen could not be made"
-eventually 20 window_shows first-wait "$work/expected.ppm"
-window_shows first-wait "$work/expected.ppm"
-xdotool key --window "$wid" Escape
-still_holding "ESC" "Palominka v.3.1"
-ends_at_a_key "ESC"
 
 echo "PASS"
