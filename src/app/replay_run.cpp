@@ -149,6 +149,7 @@ ExportResult ExportRecording(const host::replay::Recording& recording,
   result.frames = exporter.frames();
   result.tones = exporter.tones();
   result.index = exporter.IndexText();
+  result.last_text = exporter.final_text();
   result.write_failed = exporter.write_failed();
   return result;
 }
@@ -168,13 +169,14 @@ int ExportToFolder(const ReplayCommand& command, const std::string& program_path
   };
   const ExportResult result = ExportRecording(*command.recording, program_path, write);
   write("index.txt", result.index);
+  write("screen.txt", result.last_text);
   // A little sound after the last edge, as a speaker lets it ring out.
   write("sound.wav", host::replay::SpeakerWav(result.tones, result.end_ms + 100));
   if (!error.empty()) {
     Complain("the export is incomplete: " + Quote(error));
     return kExitUsage;
   }
-  std::printf("%zu pictures, sound.wav and index.txt in %s\n", result.frames.size(),
+  std::printf("%zu pictures, sound.wav, screen.txt and index.txt in %s\n", result.frames.size(),
               Quote(command.export_dir).c_str());
   if (!result.failure.empty()) {
     Complain("replay of " + Quote(command.replay_path) + " stopped: " + result.failure);

@@ -44,6 +44,7 @@ struct ExportResult {
   std::vector<host::replay::ExportedFrame> frames;
   std::vector<sim::ToneEdge> tones;
   std::string index;
+  std::string last_text;  // the text screen left at the end, as lines
   bool write_failed = false;
 };
 

@@ -166,9 +166,10 @@ TEST(ScreenRender, TextScreenRendererDrawsWhatRenderTextDraws) {
        [&] {
          view.cursor_visible = true;
          cells[160] = {'B', 0x8C};
+         cells[400] = {'D', 0x8E};  // and one away from the cursor
          view.cursor_column = 0, view.cursor_row = 2;
        },
-       {0, 2, 1, 1},
+       {0, 2, 1, 4},
        all_on},
       {"blinking cells go off, the cursor stays", [] {}, none, cursor_only},
       {"a blinking cell changes while off",

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every recording of the corpus replayed in a terminal (a tmux pane, no
 # display: the text screens in the pane, the graphics nowhere) gets to its
-# recorded end without a message, with exit code 0 and the closing banner
-# left in the pane.
+# recorded end without a message, with exit code 0, and leaves in the pane the
+# text screen that the simulated host's export of it ended with (screen.txt):
+# the same cells on both hosts.
 #
 #   terminal_replay_test.sh PALOMINKA REPLAYS_FOLDER
 set -euo pipefail
@@ -42,6 +43,13 @@ for recording in "$replays"/*.rec; do
   grep -q "replay\|recording" "$work/stderr" && fail "$name: $(cat "$work/stderr")"
   tm capture-pane -p -t play >"$work/pane.txt"
   grep -q "Palominka v.3.1" "$work/pane.txt" || fail "$name: no closing banner in the pane"
+  "$program" --replay "$recording" --export "$work/export-$name" >/dev/null 2>&1 ||
+    fail "$name: the export failed"
+  # The pane ends with the last text screen as lines; blank lines after it dropped.
+  sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' "$work/pane.txt" | sed 's/ *$//' >"$work/pane-trimmed.txt"
+  lines=$(wc -l <"$work/export-$name/screen.txt")
+  tail -n "$lines" "$work/pane-trimmed.txt" | diff - "$work/export-$name/screen.txt" >"$work/diff.txt" ||
+    fail "$name: the pane's last screen is not the export's: $(cat "$work/diff.txt")"
   tm kill-session -t play
   echo "$name: replayed in the terminal to its end"
 done

@@ -45,9 +45,10 @@ start_in_window "$work/game" ./palominka --record "$work/game.rec" /u /b1
 at_first_wait='/ file / { found = 1 } END { exit !found }'
 eventually 30 still first-wait "$at_first_wait"
 still first-wait "$at_first_wait"
-# The player looks at the screen for a while (so that the replay in the
-# window below has time to be looked at too).
-sleep 3
+# The player looks at the screen for a while, so that the replay in the
+# window below holds the picture as long: time for a busy machine to take
+# several screenshots of it.
+sleep 6
 xdotool key --window "$wid" space
 # The reels spin for a while, as a player lets them.
 sleep 1.5
@@ -57,7 +58,7 @@ xdotool key --window "$wid" space
 scored='/ key Space/ { keys++ } / time / && keys >= 2 { found = 1 } END { exit !found }'
 eventually 30 still question "$scored"
 still question "$scored"
-sleep 3
+sleep 6
 xdotool key --window "$wid" n
 expect_exit_0 "the recorded game"
 

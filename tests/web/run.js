@@ -170,6 +170,25 @@ test('ESC leaves the closing banner; the page starts the game again; its ESC but
   await page.waitForFunction(() => palominkaPage.phase === 'ended', null, { timeout: 5000 });
 });
 
+test('a recording chosen with the Replay button plays to its end: the game\'s closing banner',
+  async ({ context, url }) => {
+    // tests/replays/sound_off.rec: /s /u /b3, ESC at the first wait (1000 ms).
+    const recording = path.join(__dirname, '..', 'replays', 'sound_off.rec');
+    const model = h.expect(nativeDir, programFile, 3000, ['--key', '1000', '27'],
+      ['/s', '/u', '/b3']);
+    const page = await h.openPage(context, url, '');
+    await page.setInputFiles('#replay-file', recording);
+    await page.waitForURL(/\?replay$/, { timeout: 10000 });
+    await page.waitForFunction(() => window.palominkaPage && palominkaPage.phase === 'ended',
+      null, { timeout: 15000 });
+    check(await page.evaluate(() => palominkaPage.exitCode) === 0,
+      'exit code ' + await page.evaluate(() => palominkaPage.exitCode));
+    await settle(page, 200);
+    const banner = h.findTextScreen(await h.readCanvas(page),
+      [{ atMs: model.endMs, cells: model.endText, cursor: null }], model.font16);
+    check(banner.found, 'the closing banner after the replay: ' + banner.why);
+  });
+
 test('/d through the address writes palom.dat, and a reload reads it back', async ({ context, url }) => {
   // The model: /d writes the default file beside a copy of the program file,
   // and the next run's title screen lists the ladder read from it.
@@ -235,8 +254,8 @@ test('the page\'s editor writes palom.dat in code page 437, and the next run rea
 // The speaker's samples while the reels spin, the game driven by `press`
 // (an action's name: 'start', 'faster', 'slower', 'sound'): every tick is
 // 600 Hz for 30 ms then 200 Hz for 40 ms, a pass lasts the spin delay plus
-// 70 ms, and the sound key silences the ticks. `afterSound` runs once the
-// ticks are off.
+// 70 ms, and the sound key silences the ticks and, once the page's audio
+// has gone to sleep, brings them back. `afterSound` runs once the ticks are off.
 async function speakerScenario(page, press, afterSound) {
   await page.evaluate(() => {
     palominkaPage.audioCapture = [];
@@ -265,7 +284,14 @@ async function speakerScenario(page, press, afterSound) {
   const atF4 = await mark();
   await pressAllOf(['sound']);
   await afterSound();
-  await page.waitForTimeout(1500);
+  // After a second of silence the page suspends its audio; sound on again
+  // must wake it, and the ticks come back.
+  await page.waitForFunction(() => palominkaPage.audio === 'suspended', null, { timeout: 10000 });
+  const atSoundOn = await mark();
+  await press('sound');
+  // A device may take seconds to run again (Firefox's, on a busy machine).
+  await page.waitForFunction((at) => palominkaPage.audioCapture.length > at + 50, atSoundOn,
+    { timeout: 20000 });
   const result = await page.evaluate(() => ({
     audio: palominkaPage.audio,
     buffers: palominkaPage.audioCapture.map((b) => b.samples),
@@ -312,8 +338,10 @@ async function speakerScenario(page, press, afterSound) {
   expectPeriods(periods(1, atUp), 300, 'spin delay 300 ms');
   expectPeriods(periods(afterUp, atDown), 280, 'after Up');
   expectPeriods(periods(afterDown, atF4), 320, 'after Down, Down');
-  const afterF4 = ticks.filter((t) => t.start > frameOf(atF4) + 400 * 48);
+  const afterF4 = ticks.filter((t) => t.start > frameOf(atF4) + 400 * 48 && t.start < frameOf(atSoundOn));
   check(afterF4.length === 0, `${afterF4.length} ticks after F4 turned sound off`);
+  const resumed = ticks.filter((t) => t.start >= frameOf(atSoundOn));
+  check(resumed.length >= 1, 'no ticks after sound was turned on again from the suspended audio');
 }
 
 const kKeyboard = { start: 'Space', faster: 'ArrowUp', slower: 'ArrowDown', sound: 'F4', leave: 'Escape' };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/cp437.hpp"
+#include "base/utf8.hpp"
 #include "host/common/square_wave.hpp"
 #include "host/png/png_encoder.hpp"
 
@@ -68,6 +70,26 @@ bool ExportHost::Present(const ScreenView& screen) {
   last_ = std::move(picture);
   last_text_ = text;
   return true;
+}
+
+void ExportHost::Finish(const ScreenView& final_text_screen, bool text_screen_used) {
+  SimHost::Finish(final_text_screen, text_screen_used);
+  final_text_.clear();
+  if (!text_screen_used) return;
+  std::string kept;
+  for (int row = 0; row < kTextRows; ++row) {
+    std::string line;
+    for (int column = 0; column < kTextColumns; ++column) {
+      const std::uint8_t c = final_text_screen.cells[row * kTextColumns + column].character;
+      if (c == 0 || c == ' ' || c == 255)
+        line += ' ';
+      else
+        base::AppendUtf8(base::Cp437ToUnicode(c), line);
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    kept += line + "\n";
+    if (!line.empty()) final_text_ = kept;
+  }
 }
 
 std::string ExportHost::IndexText() const {

@@ -37,6 +37,11 @@ class ExportHost : public sim::SimHost {
   // `now` gives the program time (the replay's clock).
   void SetClock(std::function<std::int64_t()> now) { now_ = std::move(now); }
   bool Present(const ScreenView& screen) override;
+  void Finish(const ScreenView& last_text_screen, bool text_screen_used) override;
+  // The text screen the program left when it ended, as UTF-8 lines (code page
+  // 437 as Unicode, blanks as spaces, trailing blanks and blank rows dropped),
+  // as a terminal keeps it: empty when it never took the whole screen.
+  const std::string& final_text() const { return final_text_; }
 
   const std::vector<ExportedFrame>& frames() const { return frames_; }
   bool write_failed() const { return write_failed_; }
@@ -50,6 +55,7 @@ class ExportHost : public sim::SimHost {
   bool last_text_ = false;
   std::vector<ExportedFrame> frames_;
   bool write_failed_ = false;
+  std::string final_text_;
 };
 
 // The whole sound of `edges` (program times in ms) as a 48 kHz mono 16-bit

@@ -32,9 +32,9 @@ int PageScreen::Draw(std::int64_t now_ms) {
   if (!snapshot_.taken()) return 0;
   const ScreenView view = snapshot_.View();
   if (view.mode == ScreenView::Mode::kGraphics) {
-    // Straight from the palette indexes, and only where the frame changed.
+    // Straight from the palette indexes, and only where the frame changed (all
+    // of it after text: the copy says so at a change of mode).
     changed_region_ = base::Clip(view.changed, kFrameWidth, kFrameHeight);
-    if (drawn_text_) changed_region_ = {0, 0, kFrameWidth, kFrameHeight};
     std::uint8_t colours[16][4];
     for (int i = 0; i < 16; ++i)
       PutRgba(colours[i], common::Argb(view.palette[static_cast<std::size_t>(i)]));

@@ -12,10 +12,11 @@ import { startInput } from './keys.js';
 import { mountStorage, saveStorage, kProgramPath } from './storage.js';
 import { startEditor } from './editor.js';
 import { startGamepads } from './gamepad.js';
+import { loadReplay, replayArguments, startRecordings } from './recording.js';
 
 const statusText = document.getElementById('status');
 const againButton = document.getElementById('again');
-const programArguments = argumentsFromAddress(location.search);
+const programArguments = replayArguments(location.search) || argumentsFromAddress(location.search);
 
 let lastError = '';
 function programEnded(exitCode) {
@@ -54,6 +55,12 @@ window.Module = {
   arguments: programArguments,
   thisProgram: kProgramPath,
   preRun: [
+    () => {
+      window.Module.addRunDependency('replay');
+      loadReplay(location.search, window.Module.FS)
+        .catch((error) => console.warn('palominka: the recording: ' + error))
+        .finally(() => window.Module.removeRunDependency('replay'));
+    },
     () =>
       mountStorage(() => {
         const bytes = programBytes;
@@ -91,6 +98,7 @@ startLayout();
 startInput();
 startEditor();
 startGamepads();
+startRecordings();
 
 const script = document.createElement('script');
 script.src = 'palominka.js';
