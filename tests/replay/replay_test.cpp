@@ -46,6 +46,8 @@ class UnevenClockHost : public ExportHost {
     ++waits_;
     if (uneven && waits_ % 3 == 1 && (max_ms < 0 || max_ms > 3)) max_ms = 2;
     ExportHost::WaitForEvent(max_ms);
+    // Some timed waits end a millisecond late, as a busy system wakes them.
+    if (uneven && max_ms >= 0 && waits_ % 5 == 2) ExportHost::SleepUntil(NowMs() + 1);
   }
 
  private:
@@ -208,6 +210,13 @@ TEST(Replay, AnEditedRecordingThatNoLongerFitsStopsNamingTheTimeAndTheFact) {
   const std::string stop = LineWith(run.recording, " key Space");
   ASSERT_FALSE(stop.empty());
   const std::string stop_ms = stop.substr(0, stop.find(' '));
+  // The last reading of the time of day, a millisecond later than the program made it.
+  const std::size_t last_time = run.recording.rfind(" time ");
+  const std::size_t time_start = run.recording.rfind('\n', last_time) + 1;
+  const std::string time_stamp = run.recording.substr(time_start, last_time - time_start);
+  const std::string time_ms = time_stamp.substr(0, time_stamp.find('+'));
+  const std::string later =
+      std::to_string(std::stoll(time_ms) + 1) + time_stamp.substr(time_ms.size());
   const std::string end = LineWith(run.recording, " end 0");
   const std::string end_ms = end.substr(0, end.find(' '));
   struct Case {
@@ -221,6 +230,9 @@ TEST(Replay, AnEditedRecordingThatNoLongerFitsStopsNamingTheTimeAndTheFact) {
       {"key where the program does not look",
        Edited(run.recording, stop_ms + " key", stop_ms + "+7 key"),
        {"diverged at " + stop_ms + " ms", "key Space"}},
+      {"time of day read at another time",
+       Edited(run.recording, time_stamp + " time", later + " time"),
+       {"read the time of day at " + time_ms + " ms", "at " + later + " ms"}},
       {"end cut off", run.recording.substr(0, run.recording.find(end)), {"cut short"}},
       {"other exit code",
        Edited(run.recording, end_ms + " end 0", end_ms + " end 3"),

@@ -21,4 +21,10 @@ std::optional<Key> PadButtonKey(PadButton button) {
   }
 }
 
+std::vector<InputEvent> KeyboardPressEvents(Key key) {
+  std::vector<InputEvent> events{InputEvent::Press(key)};
+  if (key == Key::kSpace) events.push_back(InputEvent::Text(U' ', true));
+  return events;
+}
+
 }  // namespace host::common

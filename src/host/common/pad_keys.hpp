@@ -4,6 +4,7 @@
 // browser page each name their pad's buttons in these terms.
 
 #include <optional>
+#include <vector>
 
 #include "host/host.hpp"
 
@@ -33,5 +34,10 @@ enum class PadButton {
 // decline); the D-pad's Up and Down: the arrows (the reels' speed); Y: F4
 // (sound on or off). Nothing for the other buttons.
 std::optional<Key> PadButtonKey(PadButton button);
+
+// The input events a keyboard gives for `key` going down, which a pad's
+// button gives too: the key, and for the space bar the space it types, since
+// the program takes a typed character from its text.
+std::vector<InputEvent> KeyboardPressEvents(Key key);
 
 }  // namespace host::common

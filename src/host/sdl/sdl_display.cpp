@@ -1,5 +1,7 @@
 #include "host/sdl/sdl_display.hpp"
 
+#include "host/common/pad_keys.hpp"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -133,6 +135,7 @@ void SdlDisplay::Run() {
       Handle(event);
       while (SDL_PollEvent(&event)) Handle(event);
     }
+    ReadPads();
     if (toggle_pending_) {
       toggle_pending_ = false;
       if (window_ != nullptr) {
@@ -161,6 +164,7 @@ void SdlDisplay::Run() {
   }
   open_ = false;
   DestroyWindow();
+  pads_.Stop();
   sdl::ReleaseSdl(SDL_INIT_VIDEO);
 }
 
@@ -178,7 +182,18 @@ bool SdlDisplay::StartVideo() {
   if (wake_event_ == static_cast<Uint32>(-1)) wake_event_ = 0;
   // Where the pointer is does not matter to the program; only its buttons do.
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+  // Without pads the game plays as well: a failure here is no failure.
+  pads_.Start();
   return true;
+}
+
+// The keys of the pads' buttons pressed since the last look, as the
+// keyboard's keys give them.
+void SdlDisplay::ReadPads() {
+  pad_presses_.clear();
+  pads_.Read(NowUs() / 1000, pad_presses_);
+  for (const Key key : pad_presses_)
+    for (const InputEvent& event : common::KeyboardPressEvents(key)) input_.Deliver(event);
 }
 
 bool SdlDisplay::OpenWindow() {
@@ -322,6 +337,8 @@ int SdlDisplay::WaitTimeoutMs() {
     picture_waiting = picture_waiting || pictures_ != presented_number_;
   }
   if (picture_waiting) due_by(std::max(now, last_present_us_ + refresh_period_us_));
+  if (const int pads_ms = pads_.MsUntilRead(now / 1000); pads_ms >= 0)
+    due_by(now + std::int64_t{pads_ms} * 1000);
   if (current_.screen.mode() == ScreenView::Mode::kText && current_.screen.Blinks())
     due_by(base::NextBlinkChangeMs(now / 1000) * 1000);
   if (due < 0) return -1;

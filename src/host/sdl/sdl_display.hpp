@@ -24,6 +24,7 @@
 #include "host/native/native_parts.hpp"
 #include "host/sdl/game_window.hpp"
 #include "host/sdl/screenshot_title.hpp"
+#include "host/sdl/sdl_pads.hpp"
 #include "host/sdl/window_input.hpp"
 #include "host/sdl/window_painter.hpp"
 
@@ -137,6 +138,9 @@ class SdlDisplay : public Display {
   SDL_Window* window_ = nullptr;
   sdl::WindowPainter painter_;
   sdl::FullscreenToggle fullscreen_;
+  sdl::Gamepads pads_;
+  std::vector<Key> pad_presses_;
+  void ReadPads();
   sdl::ScreenshotTitle screenshot_title_;
   // The latest picture handed over.
   Picture current_;
