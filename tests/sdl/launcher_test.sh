@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Started without a terminal (a desktop launcher: no terminal on standard
-# input or output), the window is the only place the player sees the help or
-# the closing banner: the program keeps that last screen in the window until a
-# key (or a few seconds) instead of closing it at once. Standard output gets
-# the same lines as ever. (A start from a terminal holds nothing: it opens no
-# window for /h at all, which quiet_start_test shows.)
+# Started from a desktop launcher (no terminal, standard output on /dev/null),
+# the window is the only place the player sees the help: the program keeps
+# that last screen in the window until a key (or a few seconds) instead of
+# closing it at once. Standard output that goes to a file keeps those lines
+# for whoever reads it, and the window closes at once as before; a start from
+# a terminal opens no window for /h at all (quiet_start_test).
 #
 #   launcher_test.sh PALOMINKA ...
 
@@ -15,44 +15,33 @@ start_xvfb 1400x1100
 mkdir "$work/game"
 cp "$program" "$work/game/palominka"
 
-# still_holding WHAT: the program has written its last screen (its signal
-# that it is done) and is still there, its window open.
-still_holding() {
-  local i
-  for i in $(seq 400); do
-    grep -q "$2" "$work/stdout" && break
-    kill -0 "$game_pid" 2>/dev/null || fail "$1: the program ended: $(cat "$work/stdout")"
-    sleep 0.05
-  done
-  grep -q "$2" "$work/stdout" || fail "$1: no last screen on standard output: $(cat "$work/stdout" "$work/stderr")"
-  kill -0 "$game_pid" 2>/dev/null || fail "$1: the window closed with the last screen"
-  [ -n "$(xdotool search --onlyvisible --name '^Palominka$' 2>/dev/null)" ] ||
-    fail "$1: the window is gone while the program holds its last screen"
-}
-
-# drawn NAME: the window shows more than one colour (the program has drawn).
+echo "== /h from a launcher: the help stays in the window until a key"
+(cd "$work/game" && exec timeout 120 ./palominka /h) </dev/null >/dev/null 2>"$work/stderr" &
+game_pid=$!
+started+=("$game_pid")
+wid=$(wait_for_window Palominka)
+window_geometry "$wid"
+# The help drawn in the window (more than one colour) is the program's sign
+# that it is there; it ends only at a key.
 drawn() {
-  window_geometry "$wid"
-  screenshot "$1"
-  [ "$(convert "$work/$1.png" -crop "${win_w}x${win_h}+${win_x}+${win_y}" -format %k info:)" -gt 1 ] ||
-    fail "$1: the window is blank"
+  screenshot help
+  [ "$(convert "$work/help.png" -crop "${win_w}x${win_h}+${win_x}+${win_y}" -format %k info:)" -gt 1 ] ||
+    fail "the window is blank"
 }
+eventually 20 drawn
+drawn
+kill -0 "$game_pid" 2>/dev/null || fail "the window closed with the help"
+[ -n "$(xdotool search --onlyvisible --name '^Palominka$' 2>/dev/null)" ] || fail "the window is gone"
+# A press alone: its release would go to a window that is gone.
+xdotool keydown --window "$wid" space 2>/dev/null
+wait "$game_pid"
+code=$?
+[ "$code" = 0 ] || fail "exit code $code: $(cat "$work/stderr")"
 
-# ends_at_a_key WHAT: a key in the window ends the program, exit code 0.
-# (The key's release goes to a window that is gone: xdotool's complaint is
-# left out.)
-ends_at_a_key() {
-  xdotool key --window "$wid" space 2>/dev/null
-  wait "$game_pid"
-  local code=$?
-  [ "$code" = 0 ] || fail "$1: exit code $code: $(cat "$work/stderr")"
-}
-
-echo "== /h: the help stays in the window until a key"
-start_in_window "$work/game" ./palominka /h </dev/null
-still_holding "/h" " /h   - tento help"
-drawn help
-ends_at_a_key "/h"
+echo "== /h with standard output in a file: the lines are there, the window does not wait"
+(cd "$work/game" && exec timeout 60 ./palominka /h) </dev/null >"$work/stdout" 2>"$work/stderr"
+code=$?
+[ "$code" = 0 ] || fail "/h into a file: exit code $code: $(cat "$work/stderr")"
 grep -qxF " /h   - tento help" "$work/stdout" || fail "/h printed: $(cat "$work/stdout")"
 
 echo "PASS"

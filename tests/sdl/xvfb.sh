@@ -74,17 +74,10 @@ start_in_window() {
 
 # expect_exit_0 [WHAT]: waits up to 10 s for the program started by
 # start_in_window to end by itself, and checks that it ended with exit code 0.
-# Started without a terminal, as here, the program keeps its last screen in
-# the window until a key once it has written that screen on standard output:
-# a key then lets it end.
 expect_exit_0() {
-  local what=${1:+$1: } i dismissed=
+  local what=${1:+$1: } i
   for i in $(seq 200); do
     kill -0 "$game_pid" 2>/dev/null || break
-    if [ -z "$dismissed" ] && [ -s "$work/stdout" ]; then
-      xdotool key --window "$wid" space 2>/dev/null
-      dismissed=1
-    fi
     sleep 0.05
   done
   kill -0 "$game_pid" 2>/dev/null && fail "${what}the program did not end"
