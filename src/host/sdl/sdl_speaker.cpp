@@ -304,11 +304,6 @@ void SdlSpeaker::DropUnplayed() {
   impl_->drop_unplayed = true;
 }
 
-bool SdlSpeaker::HasDevice() const {
-  std::lock_guard lock(impl_->control);
-  return impl_->usable;
-}
-
 void SdlSpeaker::SetHooks(Hooks hooks) {
   impl_->hooks = std::move(hooks);
 }

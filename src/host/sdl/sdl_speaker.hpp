@@ -32,8 +32,6 @@ class SdlSpeaker : public Speaker {
   // never on the program's thread. Start starts it now and waits until the
   // first device opened or failed to: whether it opened.
   bool Start();
-  // Whether the first device opened (false until it has).
-  bool HasDevice() const;
 
   // For measuring: what one audio callback did. The wave's counts are
   // totals so far; `took_us` is how long this call took.

@@ -12,8 +12,6 @@
 
 namespace host::web {
 
-inline constexpr int kPageSampleRateHz = common::kSampleRateHz;
-
 class PageSpeaker {
  public:
   // The page's audio runs from now on (again): a fresh wave, mapped onto the
