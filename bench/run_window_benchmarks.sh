@@ -11,7 +11,7 @@ require_x_tools
 start_xvfb 1920x1080
 
 status=0
-for bench in bench_pause bench_present bench_tone_edges bench_audio_path; do
+for bench in bench_pause bench_present bench_tone_edges bench_audio_path bench_pads; do
   echo "== $bench"
   "$build/bench/$bench" </dev/null || status=1
 done

@@ -4,11 +4,14 @@
 #include "host/posix/checked_reader.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -81,6 +84,46 @@ TEST(CheckedReader, TheCapHoldsWhereTheSizeSaysNothing) {
   ASSERT_TRUE(whole.ok()) << whole.Reason();
   EXPECT_NE(whole.bytes.find("Pid:"), std::string::npos);
   EXPECT_EQ(host::ReadCheckedFile("/proc/self/status", 16).failure, ReadFailure::kTooLarge);
+}
+
+// The sanitizers reserve the address space that a limit would take away.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PALOMINKA_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define PALOMINKA_SANITIZED 1
+#endif
+#endif
+
+// Memory that runs out while a file is read is a failure like the others,
+// told in words, not an abort: in a child process whose address space leaves
+// no room for the 100 MB asked.
+TEST(CheckedReader, RunningOutOfMemoryIsAFailureNotAnAbort) {
+#ifdef PALOMINKA_SANITIZED
+  GTEST_SKIP() << "a sanitizer's address space leaves no room for a limit";
+#else
+  TempDir dir;
+  dir.Write("big", "x");
+  std::filesystem::resize_file(dir.File("big"), 100 << 20);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t room = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (16 << 20);
+    const rlimit limit{room, room};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(2);
+    const host::CheckedFile file = host::ReadCheckedFile(dir.File("big"), 200 << 20);
+    ::_exit(file.failure == ReadFailure::kNoMemory &&
+                    file.Reason() == "not enough memory to read it"
+                ? 0
+                : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the reader ended the process, signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 TEST(CheckedReader, ReasonsSayWhatWasWrong) {

@@ -170,7 +170,7 @@ test('ESC leaves the closing banner; the page starts the game again; its ESC but
   await page.waitForFunction(() => palominkaPage.phase === 'ended', null, { timeout: 5000 });
 });
 
-test('a recording chosen with the Replay button plays to its end: the game\'s closing banner',
+test('a recording chosen with the Replay button or dropped on the page plays to its end',
   async ({ context, url }) => {
     // tests/replays/sound_off.rec: /s /u /b3, ESC at the first wait (1000 ms).
     const recording = path.join(__dirname, '..', 'replays', 'sound_off.rec');
@@ -187,6 +187,23 @@ test('a recording chosen with the Replay button plays to its end: the game\'s cl
     const banner = h.findTextScreen(await h.readCanvas(page),
       [{ atMs: model.endMs, cells: model.endText, cursor: null }], model.font16);
     check(banner.found, 'the closing banner after the replay: ' + banner.why);
+    // Another recording dropped on the page (title_screen.rec: ESC on the title
+    // screen) replays in its place.
+    await page.goto(url);
+    await page.waitForFunction(() => window.palominkaPage && palominkaPage.phase === 'running',
+      null, { timeout: 10000 });
+    const dropped = await page.evaluateHandle((text) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([text], 'dropped.rec', { type: 'text/plain' }));
+      return transfer;
+    }, fs.readFileSync(path.join(__dirname, '..', 'replays', 'title_screen.rec'), 'latin1'));
+    await page.dispatchEvent('#screen', 'drop', { dataTransfer: dropped });
+    await page.waitForURL(/\?replay$/, { timeout: 10000 });
+    await page.waitForFunction(() => window.palominkaPage && palominkaPage.phase === 'ended',
+      null, { timeout: 15000 });
+    check(await page.evaluate(() => palominkaPage.exitCode) === 0, 'exit code after a drop');
+    check((await page.evaluate(() => Module.FS.readFile('/replay.rec', { encoding: 'utf8' })))
+      .includes('start 09:00:00.000'), 'the program did not read the dropped recording');
   });
 
 test('/d through the address writes palom.dat, and a reload reads it back', async ({ context, url }) => {
