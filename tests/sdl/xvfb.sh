@@ -31,16 +31,25 @@ cleanup() {
 trap cleanup EXIT
 
 # start_xvfb WIDTHxHEIGHT: a screen of its own on a free display number.
+# Xvfb names the display it took once it listens there. Servers starting at
+# the same moment elsewhere can take the number it was about to lock, and it
+# ends: it is started again, a few times.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -br -noreset \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  started+=($!)
-  local i
-  for i in $(seq 100); do
-    grep -q '^[0-9]' "$work/display" 2>/dev/null && break
-    sleep 0.1
+  local attempt i server
+  for attempt in 1 2 3 4 5; do
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -br -noreset \
+      3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    server=$!
+    started+=("$server")
+    for i in $(seq 300); do
+      grep -q '^[0-9]' "$work/display" 2>/dev/null && break
+      kill -0 "$server" 2>/dev/null || break
+      sleep 0.1
+    done
+    grep -q '^[0-9]' "$work/display" && break
   done
-  grep -q '^[0-9]' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  grep -q '^[0-9]' "$work/display" || fail "Xvfb did not start: $(tail -n 5 "$work/xvfb.log")"
   export DISPLAY=":$(head -1 "$work/display")"
   unset WAYLAND_DISPLAY
   # What the window remembers between runs stays in the test's own folder.
