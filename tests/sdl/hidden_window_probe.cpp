@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 
+#include "graphics_view.hpp"
 #include "host/sdl/sdl_display.hpp"
 #include "platform/graphics_adapter.hpp"
 
@@ -49,15 +50,6 @@ class Waits {
   Wait last_;
   long count_ = 0;
 };
-
-host::ScreenView ViewOf(const pc::GraphicsAdapter& adapter) {
-  host::ScreenView view;
-  view.mode = host::ScreenView::Mode::kGraphics;
-  view.pixels = adapter.pixels();
-  view.palette = adapter.Palette();
-  view.changed = adapter.changed();
-  return view;
-}
 
 int Fail(const char* what, const Wait& wait) {
   std::printf("%s (last wait: %d ms, holding %llu, presented %llu, %s)\n", what, wait.timeout_ms,

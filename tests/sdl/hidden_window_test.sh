@@ -34,21 +34,20 @@ expect() {
 expect presented
 wid=$(wait_for_window Palominka)
 
-echo "== unmapped, then mapped again"
-xdotool windowunmap --sync "$wid" || fail "xdotool could not unmap the window"
-echo hidden >&3
-expect kept
-xdotool windowmap --sync "$wid" || fail "xdotool could not map the window"
-echo shown >&3
-expect redrawn
+# hide_and_show WHAT HIDE SHOW: the window hidden with `xdotool HIDE`, a new
+# picture kept undrawn, then shown with `xdotool SHOW` and drawn.
+hide_and_show() {
+  echo "== $1"
+  xdotool "$2" --sync "$wid" || fail "xdotool $2 failed"
+  echo hidden >&3
+  expect kept
+  xdotool "$3" --sync "$wid" || fail "xdotool $3 failed"
+  echo shown >&3
+  expect redrawn
+}
 
-echo "== minimised, then restored"
-xdotool windowminimize --sync "$wid" || fail "xdotool could not minimise the window"
-echo hidden >&3
-expect kept
-xdotool windowactivate --sync "$wid" || fail "xdotool could not restore the window"
-echo shown >&3
-expect redrawn
+hide_and_show "unmapped, then mapped again" windowunmap windowmap
+hide_and_show "minimised, then restored" windowminimize windowactivate
 
 exec 3>&-
 wait "$probe_pid" || fail "the probe ended with exit code $?: $(cat "$work/stderr")"
