@@ -108,6 +108,17 @@ expect_exit_0() {
   [ "$code" = 0 ] || fail "${what}exit code $code; standard error: $(cat "$work/stderr")"
 }
 
+# window_shows NAME EXPECTED: screenshot NAME of window $wid (at a whole
+# scale, filled by the picture) shows the 640 x 480 picture EXPECTED, every pixel.
+window_shows() {
+  screenshot "$1"
+  convert "$work/$1.png" -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage \
+    -sample 640x480 "$work/$1-640.png"
+  local differing
+  differing=$(compare -metric AE "$work/$1-640.png" "$2" null: 2>&1)
+  [ "$differing" = 0 ] || fail "$differing pixels of the window differ from the machine's screen"
+}
+
 # window_geometry ID: sets win_x win_y win_w win_h.
 window_geometry() {
   local info
