@@ -34,9 +34,12 @@ async function transferSizes(context, url) {
   await page.goto(url + '?u&s');
   await page.waitForFunction(() => palominkaPage.phase === 'running' && palominkaPage.frames > 0);
   await page.waitForTimeout(500);
-  const stored = await page.evaluate(() => performance.getEntriesByType('resource')
-    .concat(performance.getEntriesByType('navigation'))
-    .reduce((n, e) => n + e.decodedBodySize, 0));
+  const stored = await page.evaluate(() =>
+    performance
+      .getEntriesByType('resource')
+      .concat(performance.getEntriesByType('navigation'))
+      .reduce((n, e) => n + e.decodedBodySize, 0),
+  );
   await page.close();
   return { transferred, stored, files: urls.size };
 }
@@ -141,22 +144,30 @@ async function main() {
   const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
   try {
     const sizes = await transferSizes(context, server.url);
-    console.log(`transfer size of the page (${sizes.files} files): ${kb(sizes.transferred)} ` +
-      `(stored: ${kb(sizes.stored)}; target: at most 120 KB)`);
+    console.log(
+      `transfer size of the page (${sizes.files} files): ${kb(sizes.transferred)} ` +
+        `(stored: ${kb(sizes.stored)}; target: at most 120 KB)`,
+    );
     const first = await firstFrame(context, server.url);
-    console.log(`navigation to the first drawn frame: median ${first.frame.toFixed(1)} ms ` +
-      `(the page's first paint: ${first.paint.toFixed(1)} ms; target: at most 300 ms)`);
+    console.log(
+      `navigation to the first drawn frame: median ${first.frame.toFixed(1)} ms ` +
+        `(the page's first paint: ${first.paint.toFixed(1)} ms; target: at most 300 ms)`,
+    );
     const cpu = await cpuFigures(context, server.url);
-    console.log(`CPU at the first wait: ${cpu.firstWait.toFixed(2)} % of a core, ` +
-      `${cpu.firstWaitWithAudio.toFixed(2)} % with sound unlocked (audio ${cpu.audio}) ` +
-      `(the title screen's animation: ${cpu.title.toFixed(2)} %; ` +
-      `an empty page: ${cpu.idle.toFixed(2)} %; the reels spinning: ${cpu.spinning.toFixed(2)} %; ` +
-      'target: at most 1 %)');
+    console.log(
+      `CPU at the first wait: ${cpu.firstWait.toFixed(2)} % of a core, ` +
+        `${cpu.firstWaitWithAudio.toFixed(2)} % with sound unlocked (audio ${cpu.audio}) ` +
+        `(the title screen's animation: ${cpu.title.toFixed(2)} %; ` +
+        `an empty page: ${cpu.idle.toFixed(2)} %; the reels spinning: ${cpu.spinning.toFixed(2)} %; ` +
+        'target: at most 1 %)',
+    );
     const pass = await passTimes(context, server.url);
-    console.log(`a pass of the reels (300 ms spin pause + 70 ms tick), in the page: median ` +
-      `${pass.median.toFixed(2)} ms, worst error ${pass.worst.toFixed(2)} ms over ${pass.count} ` +
-      `(setTimeout of 370 ms there: median ${pass.timeoutMedian.toFixed(2)} ms, worst error ` +
-      `${pass.timeoutWorst.toFixed(2)} ms; target: within 2 ms)`);
+    console.log(
+      `a pass of the reels (300 ms spin pause + 70 ms tick), in the page: median ` +
+        `${pass.median.toFixed(2)} ms, worst error ${pass.worst.toFixed(2)} ms over ${pass.count} ` +
+        `(setTimeout of 370 ms there: median ${pass.timeoutMedian.toFixed(2)} ms, worst error ` +
+        `${pass.timeoutWorst.toFixed(2)} ms; target: within 2 ms)`,
+    );
   } finally {
     await browser.close();
     server.stop();

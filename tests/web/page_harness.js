@@ -45,16 +45,31 @@ function serve(webDir) {
 // a stop function.
 function startSoundServer() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'palominka-sound-'));
-  fs.writeFileSync(path.join(dir, 'default.pa'), [
-    'load-module module-null-sink sink_name=silent',
-    'set-default-sink silent',
-    'load-module module-native-protocol-unix auth-anonymous=1',
-    '',
-  ].join('\n'));
+  fs.writeFileSync(
+    path.join(dir, 'default.pa'),
+    [
+      'load-module module-null-sink sink_name=silent',
+      'set-default-sink silent',
+      'load-module module-native-protocol-unix auth-anonymous=1',
+      '',
+    ].join('\n'),
+  );
   const env = { ...process.env, HOME: dir, XDG_RUNTIME_DIR: dir, XDG_CONFIG_HOME: dir };
-  const pulse = (args) => execFileSync('pulseaudio', ['-n', '-F', path.join(dir, 'default.pa'),
-    '--exit-idle-time=-1', '--system=false', '--log-target=stderr', '--log-level=error', ...args],
-  { env, stdio: ['ignore', 'ignore', 'inherit'], timeout: 20000 });
+  const pulse = (args) =>
+    execFileSync(
+      'pulseaudio',
+      [
+        '-n',
+        '-F',
+        path.join(dir, 'default.pa'),
+        '--exit-idle-time=-1',
+        '--system=false',
+        '--log-target=stderr',
+        '--log-level=error',
+        ...args,
+      ],
+      { env, stdio: ['ignore', 'ignore', 'inherit'], timeout: 20000 },
+    );
   pulse(['--start']);
   return {
     env: { ...env, PULSE_SERVER: 'unix:' + path.join(dir, 'pulse/native') },
@@ -77,7 +92,10 @@ const kEngines = {
     launcher: playwright.chromium,
     executable: () => process.env.CHROMIUM || '/usr/bin/chromium',
     // Chromium's sandbox needs user namespaces, which a root container lacks.
-    args: () => ['--mute-audio', ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [])],
+    args: () => [
+      '--mute-audio',
+      ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
+    ],
   },
   firefox: {
     launcher: playwright._bidiFirefox,
@@ -86,8 +104,11 @@ const kEngines = {
     sound: startSoundServer,
     // A page may start audio from a key the driver sends; a touch screen is
     // there to be tapped.
-    prefs: { 'media.autoplay.default': 0, 'media.autoplay.block-webaudio': false,
-      'dom.w3c_touch_events.enabled': 1 },
+    prefs: {
+      'media.autoplay.default': 0,
+      'media.autoplay.block-webaudio': false,
+      'dom.w3c_touch_events.enabled': 1,
+    },
   },
 };
 const engineNames = Object.keys(kEngines);
@@ -120,23 +141,38 @@ async function launch(engine = 'chromium') {
 // pointer events of a finger's tap on the element there (playwright sends no
 // touches to Firefox over WebDriver BiDi).
 async function syntheticTap(page, x, y) {
-  await page.evaluate(([tx, ty]) => {
-    const target = document.elementFromPoint(tx, ty);
-    const init = { bubbles: true, cancelable: true, composed: true, clientX: tx, clientY: ty,
-      pointerId: 2, pointerType: 'touch', isPrimary: true };
-    target.dispatchEvent(new PointerEvent('pointerdown', { ...init, buttons: 1 }));
-    target.dispatchEvent(new PointerEvent('pointerup', { ...init, buttons: 0 }));
-  }, [x, y]);
+  await page.evaluate(
+    ([tx, ty]) => {
+      const target = document.elementFromPoint(tx, ty);
+      const init = {
+        bubbles: true,
+        cancelable: true,
+        composed: true,
+        clientX: tx,
+        clientY: ty,
+        pointerId: 2,
+        pointerType: 'touch',
+        isPrimary: true,
+      };
+      target.dispatchEvent(new PointerEvent('pointerdown', { ...init, buttons: 1 }));
+      target.dispatchEvent(new PointerEvent('pointerup', { ...init, buttons: 0 }));
+    },
+    [x, y],
+  );
 }
 
 // Opens the page at `query` and waits until it has drawn its first frame.
 async function openPage(context, url, query) {
   const page = await context.newPage();
-  if (context.browser().engine === 'firefox') page.touchscreen.tap = (x, y) => syntheticTap(page, x, y);
+  if (context.browser().engine === 'firefox')
+    page.touchscreen.tap = (x, y) => syntheticTap(page, x, y);
   page.on('pageerror', (error) => console.log('    page error: ' + error.message));
   await page.goto(url + (query ? '?' + query : ''));
-  await page.waitForFunction(() => window.palominkaPage && palominkaPage.firstFrameMs !== null,
-    null, { timeout: 10000 });
+  await page.waitForFunction(
+    () => window.palominkaPage && palominkaPage.firstFrameMs !== null,
+    null,
+    { timeout: 10000 },
+  );
   return page;
 }
 
@@ -156,7 +192,11 @@ async function readCanvas(page) {
 
 // The reel windows (both corners included), whose faces depend on the time of
 // day, hashed apart from the rest of the frame, as web_expect does.
-const kReelWindows = [[25, 170, 145, 300], [165, 170, 285, 300], [305, 170, 425, 300]];
+const kReelWindows = [
+  [25, 170, 145, 300],
+  [165, 170, 285, 300],
+  [305, 170, 425, 300],
+];
 const inBox = ([x1, y1, x2, y2], x, y) => x >= x1 && x <= x2 && y >= y1 && y <= y2;
 
 // FNV-1a over red, green and blue of the pixels in `box`, or of those in no
@@ -181,16 +221,29 @@ function hashFrame(canvas) {
 // What the machine model shows for `args`, up to `untilMs` (web_expect).
 function expect(nativeDir, programFile, untilMs, options, args) {
   const tool = path.join(nativeDir, 'tests/web/web_expect');
-  const output = execFileSync(tool, [programFile, String(untilMs), ...options, '--', ...args],
-    { maxBuffer: 64 * 1024 * 1024 });
+  const output = execFileSync(tool, [programFile, String(untilMs), ...options, '--', ...args], {
+    maxBuffer: 64 * 1024 * 1024,
+  });
   return JSON.parse(output);
 }
 
 const kTextColours = [
-  [0x00, 0x00, 0x00], [0x00, 0x00, 0xaa], [0x00, 0xaa, 0x00], [0x00, 0xaa, 0xaa],
-  [0xaa, 0x00, 0x00], [0xaa, 0x00, 0xaa], [0xaa, 0x55, 0x00], [0xaa, 0xaa, 0xaa],
-  [0x55, 0x55, 0x55], [0x55, 0x55, 0xff], [0x55, 0xff, 0x55], [0x55, 0xff, 0xff],
-  [0xff, 0x55, 0x55], [0xff, 0x55, 0xff], [0xff, 0xff, 0x55], [0xff, 0xff, 0xff],
+  [0x00, 0x00, 0x00],
+  [0x00, 0x00, 0xaa],
+  [0x00, 0xaa, 0x00],
+  [0x00, 0xaa, 0xaa],
+  [0xaa, 0x00, 0x00],
+  [0xaa, 0x00, 0xaa],
+  [0xaa, 0x55, 0x00],
+  [0xaa, 0xaa, 0xaa],
+  [0x55, 0x55, 0x55],
+  [0x55, 0x55, 0xff],
+  [0x55, 0xff, 0x55],
+  [0x55, 0xff, 0xff],
+  [0xff, 0x55, 0x55],
+  [0xff, 0x55, 0xff],
+  [0xff, 0xff, 0x55],
+  [0xff, 0xff, 0xff],
 ];
 
 // The cells of a text-mode canvas (640 x 400) that do not show what the model's
@@ -209,8 +262,8 @@ function textMismatches(canvas, screen, font16Hex) {
       const attribute = cells[2 * index + 1];
       const fg = kTextColours[attribute & 15];
       const bg = kTextColours[(attribute >> 4) & 7];
-      const isCursor = screen.cursor === null ||
-        (cursorVisible && column === cursorColumn && row === cursorRow);
+      const isCursor =
+        screen.cursor === null || (cursorVisible && column === cursorColumn && row === cursorRow);
       const variants = [[true, false]];
       if (attribute & 0x80) variants.push([false, false]);
       if (isCursor) variants.push(...variants.map(([glyph]) => [glyph, true]));
@@ -249,8 +302,10 @@ function findTextScreen(canvas, screens, font16Hex) {
   }
   return {
     found: null,
-    why: best ? `nearest model screen (${best.screen.atMs} ms) differs in ${best.wrong.length} ` +
-      `cells, first at column ${best.wrong[0].column}, row ${best.wrong[0].row}` : 'no screens',
+    why: best
+      ? `nearest model screen (${best.screen.atMs} ms) differs in ${best.wrong.length} ` +
+        `cells, first at column ${best.wrong[0].column}, row ${best.wrong[0].row}`
+      : 'no screens',
   };
 }
 
@@ -259,7 +314,16 @@ function tempDir() {
 }
 
 module.exports = {
-  siteOf, serve, launch, engineNames, openPage, readCanvas, hashFrame, expect, textMismatches,
+  siteOf,
+  serve,
+  launch,
+  engineNames,
+  openPage,
+  readCanvas,
+  hashFrame,
+  expect,
+  textMismatches,
   findTextScreen,
-  tempDir, repo,
+  tempDir,
+  repo,
 };

@@ -12,9 +12,13 @@ const canvas = document.getElementById('screen');
 // AltGr comes from some systems as Ctrl+Alt as well.
 function modifiers(event) {
   const altGr = event.getModifierState('AltGraph');
-  return (event.shiftKey ? 1 : 0) | (event.ctrlKey && !altGr ? 2 : 0) |
-         (event.altKey && !altGr ? 4 : 0) | (altGr ? 8 : 0) |
-         (event.getModifierState('NumLock') ? 16 : 0);
+  return (
+    (event.shiftKey ? 1 : 0) |
+    (event.ctrlKey && !altGr ? 2 : 0) |
+    (event.altKey && !altGr ? 4 : 0) |
+    (altGr ? 8 : 0) |
+    (event.getModifierState('NumLock') ? 16 : 0)
+  );
 }
 
 const encoder = new TextEncoder();
@@ -49,13 +53,17 @@ function sendButtons(event) {
 }
 
 export function startInput() {
-  window.addEventListener('keydown', (event) => {
-    // Cmd and the Windows key belong to the system and the browser; the
-    // editor of palom.dat has its own keys.
-    if (state.phase === 'loading' || event.metaKey || editorOpen()) return;
-    unlockAudio();
-    if (sendKey(event.code, event.key, modifiers(event), event.repeat)) event.preventDefault();
-  }, true);
+  window.addEventListener(
+    'keydown',
+    (event) => {
+      // Cmd and the Windows key belong to the system and the browser; the
+      // editor of palom.dat has its own keys.
+      if (state.phase === 'loading' || event.metaKey || editorOpen()) return;
+      unlockAudio();
+      if (sendKey(event.code, event.key, modifiers(event), event.repeat)) event.preventDefault();
+    },
+    true,
+  );
 
   canvas.addEventListener('pointerdown', (event) => {
     unlockAudio();

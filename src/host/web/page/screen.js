@@ -37,7 +37,10 @@ function drawFrame() {
       [x, y, w, h] = [0, 0, kWidth, height];
     }
     const pixels = new Uint8ClampedArray(
-      Module.HEAPU8.buffer, Module._palominka_page_pixels(), kWidth * height * 4);
+      Module.HEAPU8.buffer,
+      Module._palominka_page_pixels(),
+      kWidth * height * 4,
+    );
     if (w > 0 && h > 0) {
       context2d.putImageData(new ImageData(pixels, kWidth, height), 0, 0, x, y, w, h);
     }

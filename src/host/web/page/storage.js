@@ -14,8 +14,12 @@ const kRegularFile = 0o100000;
 // Why the stored entry `value` at `path` cannot be loaded, or null when it can:
 // the folder itself, and regular files directly in it, as this page writes them.
 function damage(path, value) {
-  if (value === null || typeof value !== 'object' || !(value.timestamp instanceof Date) ||
-      typeof value.mode !== 'number') {
+  if (
+    value === null ||
+    typeof value !== 'object' ||
+    !(value.timestamp instanceof Date) ||
+    typeof value.mode !== 'number'
+  ) {
     return 'unreadable';
   }
   const type = value.mode & kTypeBits;
@@ -67,8 +71,13 @@ function dropDamagedEntries(done) {
       finished = true;
       db.close();
       if (dropped.length > 0) {
-        addNote('Damaged entries in the browser\'s storage were removed: ' + dropped.join(', ') +
-          (dropped.some((d) => d.startsWith('palom.dat ')) ? '; the game uses its built-in ladder.' : '.'));
+        addNote(
+          "Damaged entries in the browser's storage were removed: " +
+            dropped.join(', ') +
+            (dropped.some((d) => d.startsWith('palom.dat '))
+              ? '; the game uses its built-in ladder.'
+              : '.'),
+        );
       }
       done();
     };
@@ -92,7 +101,7 @@ export function mountStorage(programBytes) {
       try {
         if (error) {
           state.storage = 'this session only';
-          addNote('The browser\'s storage could not be read: files last as long as this page.');
+          addNote("The browser's storage could not be read: files last as long as this page.");
         }
         FS.writeFile(kProgramPath, programBytes());
       } finally {
