@@ -51,8 +51,9 @@ make_run_folder() {
 run_program() {
   local folder=$1
   shift
-  (cd "$folder" && env -i HOME="$folder" PATH=/usr/bin:/bin "$@" "${as_player[@]}" \
-    ./palominka /d </dev/null >/dev/null 2>&1)
+  # LeakSanitizer cannot run under a tracer: a sanitizer build checks no leaks here.
+  (cd "$folder" && env -i HOME="$folder" PATH=/usr/bin:/bin ASAN_OPTIONS=detect_leaks=0 "$@" \
+    "${as_player[@]}" ./palominka /d </dev/null >/dev/null 2>&1)
 }
 
 # Whether `file` reads as `expected`: the same bytes, or those bytes ended by
@@ -73,19 +74,24 @@ fail() {
 
 # Each call of the program's own thread in an strace log as "name number",
 # numbered per name as strace's `when` counts them; with `from_palom_dat`, only
-# those from the first that names palom.dat on.
+# those from the first that names palom.dat on, each marked "after" when it
+# comes after the last (the end of the program, where a sanitizer build's
+# calls vary from run to run).
 main_thread_calls() {
-  awk -v from_palom_dat="${2:-}" '
+  local last
+  last=$(grep -n 'palom\.dat' "$1" | tail -n 1 | cut -d: -f1)
+  awk -v from_palom_dat="${2:-}" -v last="${last:-0}" '
     NR == 1 { main = $1 }
     $1 != main || $2 ~ /^(<|\+\+\+)/ { next }
     { name = $2; sub(/\(.*/, "", name); count[name]++ }
     /palom\.dat/ { seen = 1 }
-    seen || from_palom_dat == "" { print name, count[name] }' "$1"
+    from_palom_dat == "" { print name, count[name] }
+    seen && from_palom_dat != "" { print name, count[name], (NR > last ? "after" : "") }' "$1"
 }
 
 # One kill: `syscall` at its `n`-th call. Prints the verdict as one line.
 kill_at() {
-  local way=$1 syscall=$2 n=$3
+  local way=$1 syscall=$2 n=$3 after=$4
   local folder="$work/$way-$syscall-$n"
   make_run_folder "$folder" "$way"
   run_program "$folder" strace -f -qq -o "$folder.log" -e trace=all \
@@ -95,7 +101,13 @@ kill_at() {
   # The call the program's thread was in when it was killed.
   local killed_at
   killed_at=$(main_thread_calls "$folder.log" | tail -n 1)
-  if [ "$status" != 137 ]; then
+  # A sanitizer build's memory calls vary in number from run to run: a run
+  # that made fewer of them, or fewer calls after its work, was not reached.
+  local varies=$after
+  case $syscall in mmap | munmap | mprotect | madvise | mremap | brk) varies=yes ;; esac
+  if [ "$status" = 0 ] && [ -n "$varies" ] && reads_as "$folder/palom.dat" "$new_file"; then
+    echo "$way $syscall#$n: ok"
+  elif [ "$status" != 137 ]; then
     echo "$way $syscall#$n: not killed (exit $status)"
   elif [ "$killed_at" != "$syscall $n" ]; then
     echo "$way $syscall#$n: killed elsewhere ($killed_at)"
@@ -112,7 +124,7 @@ for way in beside in_place; do
   # look at palom.dat on, numbered as strace counts them (per syscall).
   trace_folder="$work/$way-trace"
   make_run_folder "$trace_folder" "$way"
-  run_program "$trace_folder" strace -f -qq -o "$trace_folder.log" -e trace=all ||
+  run_program "$trace_folder" strace -f -qq -y -o "$trace_folder.log" -e trace=all ||
     fail "$way: the traced /d did not succeed"
   reads_as "$trace_folder/palom.dat" "$new_file" || fail "$way: /d did not write the new file"
   steps=$(main_thread_calls "$trace_folder.log" from_palom_dat)
@@ -128,9 +140,9 @@ for way in beside in_place; do
     END { print (way == "beside" ? renamed_synced : cut_synced) + 0 }' "$trace_folder.log")
   [ "$synced" = 1 ] || fail "$way: the new file is not synced before it takes the old one's place"
   # Four at a time: each run waits out the start-up notice.
-  while read -r syscall n; do
+  while read -r syscall n after; do
     [ "$syscall" = exit_group ] && continue
-    kill_at "$way" "$syscall" "$n" >"$work/$way-$syscall-$n.verdict" 2>/dev/null &
+    kill_at "$way" "$syscall" "$n" "$after" >"$work/$way-$syscall-$n.verdict" 2>/dev/null &
     while [ "$(jobs -rp | wc -l)" -ge 4 ]; do wait -n; done
   done <<<"$steps"
   wait
