@@ -34,7 +34,7 @@ add_custom_command(TARGET palominka POST_BUILD
   VERBATIM)
 
 set(page_files index.html boot.js state.js address.js waits.js screen.js layout.js sound.js
-  keys.js storage.js editor.js gamepad.js recording.js)
+  keys.js storage.js editor.js gamepad.js recording.js volume.js)
 set(page_outputs)
 foreach(file ${page_files})
   add_custom_command(OUTPUT ${site_dir}/${file}

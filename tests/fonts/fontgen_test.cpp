@@ -15,6 +15,7 @@
 
 #include "base/cp437.hpp"
 #include "base/utf8.hpp"
+#include "startup/temp_dir.hpp"
 
 #ifndef FONTGEN_PATH
 #error "FONTGEN_PATH must name the fontgen executable"
@@ -129,14 +130,7 @@ struct Generated {
 
 class FontgenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("fontgen_test_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { dir_ = temp_.path(); }
 
   std::string Write(const std::string& name, const FontSpec& font, Format format) {
     const fs::path path = dir_ / name;
@@ -178,6 +172,7 @@ class FontgenTest : public ::testing::Test {
     return run;
   }
 
+  testing_support::TempDir temp_;  // a folder of this test's own, whatever runs beside it
   fs::path dir_;
 };
 

@@ -15,6 +15,7 @@
 #include "screen/logo.hpp"
 #include "screen/picture.hpp"
 #include "startup/colour_schemes.hpp"
+#include "startup/temp_dir.hpp"
 #include "support/run_game.hpp"
 
 namespace {
@@ -74,7 +75,9 @@ Bytes TellTaleBitmap(int salt) {
 }
 
 std::string WriteTempFile(const std::string& name, const Bytes& bytes) {
-  const std::string path = testing::TempDir() + name;
+  // A folder of this run's own: the same test may run in another build at once.
+  static const testing_support::TempDir dir;
+  const std::string path = dir.File(name);
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
   return path;
 }

@@ -52,15 +52,8 @@ start_game /u
 # Every pixel as the machine drew it (each one 2 x 2 in the window). The
 # program draws it after the window has appeared, on a busy machine seconds
 # after: the window is looked at until it shows it, 20 s at most.
-first_wait_shown() {
-  screenshot first
-  convert "$work/first.png" -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage \
-    -sample 640x480 "$work/first-640.png"
-  differing=$(compare -metric AE "$work/first-640.png" "$work/expected.ppm" null: 2>&1)
-  [ "$differing" = 0 ] || fail "$differing pixels of the window differ from the machine's screen"
-}
-eventually 20 first_wait_shown
-first_wait_shown
+eventually 20 window_shows first "$work/expected.ppm"
+window_shows first "$work/expected.ppm"
 convert "$work/expected.ppm" -sample 200% "$work/expected-2.png"
 
 echo "== fullscreen without a window manager: the whole screen at scale 2, after every toggle"

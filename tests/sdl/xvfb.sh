@@ -31,16 +31,25 @@ cleanup() {
 trap cleanup EXIT
 
 # start_xvfb WIDTHxHEIGHT: a screen of its own on a free display number.
+# Xvfb names the display it took once it listens there. Servers starting at
+# the same moment elsewhere can take the number it was about to lock, and it
+# ends: it is started again, a few times.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -br -noreset \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  started+=($!)
-  local i
-  for i in $(seq 100); do
-    grep -q '^[0-9]' "$work/display" 2>/dev/null && break
-    sleep 0.1
+  local attempt i server
+  for attempt in 1 2 3 4 5; do
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -br -noreset \
+      3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    server=$!
+    started+=("$server")
+    for i in $(seq 300); do
+      grep -q '^[0-9]' "$work/display" 2>/dev/null && break
+      kill -0 "$server" 2>/dev/null || break
+      sleep 0.1
+    done
+    grep -q '^[0-9]' "$work/display" && break
   done
-  grep -q '^[0-9]' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  grep -q '^[0-9]' "$work/display" || fail "Xvfb did not start: $(tail -n 5 "$work/xvfb.log")"
   export DISPLAY=":$(head -1 "$work/display")"
   unset WAYLAND_DISPLAY
   # What the window remembers between runs stays in the test's own folder.
@@ -84,6 +93,17 @@ expect_exit_0() {
   wait "$game_pid"
   local code=$?
   [ "$code" = 0 ] || fail "${what}exit code $code; standard error: $(cat "$work/stderr")"
+}
+
+# window_shows NAME EXPECTED: screenshot NAME of window $wid (at a whole
+# scale, filled by the picture) shows the 640 x 480 picture EXPECTED, every pixel.
+window_shows() {
+  screenshot "$1"
+  convert "$work/$1.png" -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage \
+    -sample 640x480 "$work/$1-640.png"
+  local differing
+  differing=$(compare -metric AE "$work/$1-640.png" "$2" null: 2>&1)
+  [ "$differing" = 0 ] || fail "$differing pixels of the window differ from the machine's screen"
 }
 
 # window_geometry ID: sets win_x win_y win_w win_h.

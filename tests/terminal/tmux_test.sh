@@ -290,6 +290,24 @@ case_true_colour() {
   expect_banner_left '38;2;255;255;85m.*48;2;0;0;170m'
 }
 
+# Started by its name through PATH from another folder, the program still
+# finds its directory (the palom.dat beside its file), as a DOS program found
+# its own from the loader whatever the current directory.
+case_started_through_path() {
+  mkdir "$work/game" "$work/elsewhere"
+  cp "$program" "$work/game/palominka"
+  printf 'BESIDE\r\n0\r\n' >"$work/game/palom.dat"
+  start 80 25 tmux-256color "" sh -c 'cd "$1" && PATH="$2:$PATH" exec palominka' sh \
+    "$work/elsewhere" "$work/game"
+  wait_for_full_screen_text "P A L O M I N K A"
+  wait_until 10 "the prize name of the palom.dat beside the program" screen_has "BESIDE"
+  tm send-keys -t play x
+  wait_for_full_screen_text "$failure_message"
+  tm send-keys -t play x
+  expect_restored
+  expect_exit_code 0
+}
+
 case_escapes_in_config() {
   # A program directory of its own, with a palom.dat (DOS lines, ended by CR LF)
   # whose prize names hold sequences that would set the title, leave the

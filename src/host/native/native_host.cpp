@@ -1,5 +1,6 @@
 #include "host/native/native_host.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +16,13 @@ namespace host {
 namespace {
 
 constexpr const char* kOwnProgramFile = "/proc/self/exe";
+
+// Standard output goes to a file or a pipe, where its lines are read later.
+// A desktop launcher leaves it on /dev/null or the session's log socket.
+bool StandardOutputIsKept() {
+  struct stat about {};
+  return ::fstat(STDOUT_FILENO, &about) == 0 && (S_ISREG(about.st_mode) || S_ISFIFO(about.st_mode));
+}
 
 bool DisplayServerNamed() {
   const auto named = [](const char* name) {
@@ -124,7 +132,32 @@ void NativeHost::Finish(const ScreenView& last_text_screen, bool text_screen_use
   }
   NoteOrderlyEnd(ExitCodeAfter(exit_code_));
   if (quit_from_outside_) speaker_.DropUnplayed();
+  if (text_screen_used) HoldLastScreenForReader(last_text_screen);
   if (display_ != nullptr) display_->Close();
+}
+
+// Started without a terminal (from a desktop launcher), the window is the only
+// place where the last screen (the help, the closing banner) is seen: it stays
+// until a key, a click, its close button or a signal, or kLastScreenHoldMs.
+// Started from a terminal, the terminal has it, and standard output that goes
+// to a file or a pipe has it for whoever reads that (a script): there the
+// window closes at once.
+void NativeHost::HoldLastScreenForReader(const ScreenView& last_text_screen) {
+  if (display_ == nullptr || !display_->IsOpen() || terminal_.Watched() || quit_from_outside_ ||
+      StandardOutputIsKept())
+    return;
+  const std::int64_t until_ms = MonotonicNowMs() + kLastScreenHoldMs;
+  bool shown = false;
+  std::vector<InputEvent> events;
+  for (std::int64_t now_ms = MonotonicNowMs(); now_ms < until_ms; now_ms = MonotonicNowMs()) {
+    // A window may decline a present that comes too soon after the last one.
+    if (!shown) shown = display_->Show(last_text_screen);
+    event_loop_.Wait(shown ? static_cast<int>(until_ms - now_ms) : 5);
+    events.clear();
+    Pump(events);
+    for (const InputEvent& event : events)
+      if (event.kind != InputEvent::Kind::kMouseButtons || event.buttons != 0) return;
+  }
 }
 
 }  // namespace host

@@ -49,6 +49,10 @@ class NativeHost : public Host {
   EventLoop& event_loop() { return event_loop_; }
 
  private:
+  // How long the window keeps the last screen for a player without a terminal.
+  static constexpr int kLastScreenHoldMs = 8000;
+  void HoldLastScreenForReader(const ScreenView& last_text_screen);
+
   // The window's input as a part of the wait, while the window is open.
   class WindowEvents : public EventSource {
    public:

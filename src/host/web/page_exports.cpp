@@ -101,6 +101,15 @@ EMSCRIPTEN_KEEPALIVE const float* palominka_page_audio(int frames, double now_ms
   return ThePage().speaker.Render(frames, static_cast<std::int64_t>(now_ms * 1000));
 }
 
+// The speaker's volume, 0..100 (held to it), and its default.
+EMSCRIPTEN_KEEPALIVE void palominka_page_set_volume(int volume) {
+  ThePage().speaker.SetVolume(volume);
+}
+
+EMSCRIPTEN_KEEPALIVE int palominka_page_default_volume() {
+  return host::common::kDefaultVolume;
+}
+
 EMSCRIPTEN_KEEPALIVE int palominka_page_audio_silent() {
   return ThePage().speaker.Silent() ? 1 : 0;
 }

@@ -7,7 +7,15 @@ namespace host::web {
 void PageSpeaker::Start() {
   common::SquareWave::Options options;
   options.latency_ms = kPageLatencyMs;
+  // Full scale; the volume's gain brings it down, as in the window.
+  options.amplitude = 32767;
   wave_.emplace(options);
+  wave_->SetGain(gain_);
+}
+
+void PageSpeaker::SetVolume(int volume) {
+  gain_ = common::VolumeGain(volume);
+  if (wave_) wave_->SetGain(gain_);
 }
 
 void PageSpeaker::AddEdge(std::int64_t at_ms, base::SpeakerTone tone) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/common/square_wave.hpp"
+#include "host/common/volume.hpp"
 
 namespace host::web {
 
@@ -16,6 +17,7 @@ inline constexpr int kPageSampleRateHz = common::kSampleRateHz;
 
 class PageSpeaker {
  public:
+  PageSpeaker() : gain_(common::VolumeGain(common::kDefaultVolume)) {}
   // The page's audio runs from now on (again): a fresh wave, mapped onto the
   // audio clock at its first callback.
   void Start();
@@ -25,9 +27,12 @@ class PageSpeaker {
   // the program's clock; valid until the next call.
   const float* Render(int frames, std::int64_t now_us);
   bool Silent() const { return !wave_ || wave_->Silent(); }
+  // The player's volume (0..100), with the window's gain; kept across starts.
+  void SetVolume(int volume);
 
  private:
   std::optional<common::SquareWave> wave_;
+  double gain_;
   std::vector<std::int16_t> samples_;
   std::vector<float> levels_;
 };

@@ -12,6 +12,7 @@ import { startInput } from './keys.js';
 import { mountStorage, saveStorage, kProgramPath } from './storage.js';
 import { startEditor } from './editor.js';
 import { startGamepads } from './gamepad.js';
+import { startVolume } from './volume.js';
 import { loadReplay, replayArguments, startRecordings } from './recording.js';
 
 const statusText = document.getElementById('status');
@@ -69,6 +70,7 @@ window.Module = {
       }),
   ],
   onRuntimeInitialized() {
+    startVolume();
     state.phase = 'running';
     statusText.textContent = '';
   },

@@ -24,7 +24,7 @@ export function unlockAudio() {
   const node = context.createScriptProcessor(kAudioFrames, 0, 1);
   node.onaudioprocess = renderAudio;
   node.connect(context.destination);
-  audio = { context, node, suspended: false, started: false };
+  audio = { context, node, suspended: false, started: false, settled: Promise.resolve() };
   state.audio = 'running';
   soundNote.hidden = true;
 }
@@ -50,7 +50,7 @@ function renderAudio(event) {
   } else if (now - silentSinceMs > kSuspendAfterSilenceMs && !audio.suspended) {
     audio.suspended = true;
     state.audio = 'suspended';
-    audio.context.suspend();
+    audio.settled = audio.context.suspend().catch(() => {});
   }
 }
 
@@ -59,6 +59,12 @@ export function wakeAudio() {
   audio.suspended = false;
   silentSinceMs = null;
   state.audio = 'running';
-  audio.context.resume();
+  // A resume asked for while the suspension is still under way can be
+  // overtaken by it (Firefox's device): resume once the suspension is done.
+  const woken = audio;
+  woken.settled = woken.settled.then(() => {
+    if (!woken.suspended) return woken.context.resume().catch(() => {});
+    return undefined;
+  });
   return true;
 }

@@ -13,6 +13,7 @@ export const state = {
   pictureTimes: null, // set to [] to keep the performance.now() of every picture
   padPolling: false, // the pads are read at every animation frame (one is connected)
   padPresses: 0, // pad buttons sent to the program as keys
+  volume: null, // the speaker's volume, 0..100, once the program has loaded
   restart: null, // set by boot.js
 };
 window.palominkaPage = state;
