@@ -14,11 +14,18 @@
 #include "bench_util.hpp"
 #include "host/posix/posix_clock.hpp"
 #include "host/sdl/sdl_speaker.hpp"
+#include "speaker_tally.hpp"
 
 namespace {
 
+struct Stats {
+  std::int64_t frames = 0;
+  std::int64_t longest_callback_us = 0;
+  int dropped_edges = 0;
+};
+
 struct Run {
-  host::SdlSpeaker::Stats stats;
+  Stats stats;
   double longest_tone_call_us = 0;
   long edges_sent = 0;
   int tone_calls_over_1ms = 0;
@@ -28,7 +35,9 @@ struct Run {
 // turns one tone on and sleeps.
 Run Measure(bool hammer) {
   Run run;
+  bench::SpeakerTally tally;
   host::SdlSpeaker speaker;
+  tally.Watch(speaker);
   if (!speaker.Start()) return run;
   const std::int64_t end = host::MonotonicNowMs() + 3000;
   if (!hammer) {
@@ -46,7 +55,7 @@ Run Measure(bool hammer) {
     }
     speaker.Tone(host::MonotonicNowMs(), 0);
   }
-  run.stats = speaker.stats();
+  run.stats = {tally.frames, tally.longest_callback_us, tally.dropped_edges};
   return run;
 }
 

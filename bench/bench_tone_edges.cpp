@@ -16,6 +16,7 @@
 #include "host/posix/posix_clock.hpp"
 #include "host/sdl/sdl_speaker.hpp"
 #include "recording.hpp"
+#include "speaker_tally.hpp"
 
 int main() {
   char dir[] = "/tmp/bench_tone_edges.XXXXXX";
@@ -26,10 +27,12 @@ int main() {
 
   constexpr int kTicks = 40;
   std::vector<std::int64_t> starts_ms;
-  host::SdlSpeaker::Stats stats;
+  bench::SpeakerTally stats;
   double elapsed_ms = 0;
+  std::int64_t frames_played = 0;
   {
     host::SdlSpeaker speaker;
+    stats.Watch(speaker);
     if (!speaker.Start()) {
       std::puts("bench_tone_edges: SDL's disk audio driver did not open");
       return 1;
@@ -47,8 +50,8 @@ int main() {
       t += tick % 10 == 9 ? 900 : 370;
     }
     host::SleepUntilMonotonic(t);
-    stats = speaker.stats();
     elapsed_ms = bench::NowMs() - begin;
+    frames_played = stats.frames;
   }
   const auto sounds = recording::Sounds(recording::Read(file));
   std::remove(file.c_str());
@@ -70,7 +73,7 @@ int main() {
     between.push_back(error);
     if (error <= 0.51) between_steady.push_back(error);
   }
-  const double device_rate = static_cast<double>(stats.frames) / 48 / elapsed_ms;
+  const double device_rate = static_cast<double>(frames_played) / 48 / elapsed_ms;
   std::printf(
       "tone edges in the recording (SDL disk driver, %d reel ticks, passes of 370 ms, a "
       "0.9 s silence after every tenth):\n",
@@ -81,13 +84,13 @@ int main() {
   std::printf(
       "  between sounds (pass length against the program's): median error %.3f ms; %zu "
       "of %zu within 0.5 ms; %d latency resets (up to %.1f ms), %d drift steps\n",
-      bench::Median(between), between_steady.size(), between.size(), stats.resyncs,
-      bench::Max(between), stats.drift_steps);
+      bench::Median(between), between_steady.size(), between.size(), stats.resyncs.load(),
+      bench::Max(between), stats.drift_steps.load());
   std::printf(
       "  reference: the device's clock ran at %.4f of the program's (%.1f ms of drift a "
       "second); one audio buffer is 30 ms, the error of an edge started at the next "
       "buffer; %d edges came late; the device was opened again %d times\n",
-      device_rate, (1 - device_rate) * 1000, stats.late_edges, stats.reopenings);
+      device_rate, (1 - device_rate) * 1000, stats.late_edges.load(), stats.reopenings.load());
   std::printf("  target within 0.5 ms: inside sounds %s; between sounds %s except at the resets\n",
               bench::Verdict(bench::Max(inside) <= 0.5),
               bench::Verdict(bench::Percentile(between, 50) <= 0.5));

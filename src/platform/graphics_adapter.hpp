@@ -21,7 +21,6 @@ using FillPattern = std::array<std::uint8_t, 8>;
 
 inline constexpr int kSolidFill = 1;
 inline constexpr int kCrossHatchFill = 8;
-inline constexpr int kUserFill = 12;
 
 // The standard colours of the 16 palette indexes.
 const std::array<base::Rgb, 16>& StandardPalette();

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kLogoRows = 53;
 constexpr std::size_t kLogoRowBytes = 68;
+// The pixel array runs to the end of the file.
+static_assert(kLogoPixelArrayOffset + kLogoRows * kLogoRowBytes == kLogoFileSize);
 // Image columns 0 and 1 are never painted; column 132 is the last.
 constexpr int kFirstPaintedColumn = 2;
 constexpr int kLastColumn = 132;

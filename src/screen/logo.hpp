@@ -10,7 +10,6 @@ namespace palominka {
 // The stored bitmap file: its size, and where its pixel array starts in it.
 inline constexpr std::size_t kLogoFileSize = 3722;
 inline constexpr std::size_t kLogoPixelArrayOffset = 118;
-inline constexpr std::size_t kLogoPixelArraySize = 3604;  // 53 rows of 68 bytes
 
 // The size of the program file as its directory entry records it.
 std::uint64_t ProgramFileSize();

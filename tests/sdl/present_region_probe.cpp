@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "graphics_view.hpp"
 #include "host/sdl/sdl_display.hpp"
 #include "platform/graphics_adapter.hpp"
 
@@ -40,15 +41,6 @@ class Presents {
   std::condition_variable added_;
   std::vector<Timing> timings_;
 };
-
-host::ScreenView ViewOf(const pc::GraphicsAdapter& adapter) {
-  host::ScreenView view;
-  view.mode = host::ScreenView::Mode::kGraphics;
-  view.pixels = adapter.pixels();
-  view.palette = adapter.Palette();
-  view.changed = adapter.changed();
-  return view;
-}
 
 }  // namespace
 

@@ -16,15 +16,7 @@ first_wait_frame=$5
 start_xvfb 1400x1100
 # Scale 2 pixel for pixel: the whole-number scale (the sharp default has its own test).
 export PALOMINKA_SCALE=integer
-# Its own home: no settings of the user's, the system's defaults.
-HOME="$work" jwm >"$work/jwm.log" 2>&1 &
-started+=($!)
-for attempt in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' ||
-  fail "the window manager did not start: $(cat "$work/jwm.log")"
+start_window_manager
 
 mkdir "$work/game"
 cp "$program" "$work/game/palominka"

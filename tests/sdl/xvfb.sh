@@ -60,6 +60,19 @@ start_xvfb() {
   export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp:print_suppressions=0"
 }
 
+# start_window_manager: jwm on the display, with a home of its own (no
+# settings of the user's, the system's defaults); returns once it manages.
+start_window_manager() {
+  HOME="$work" jwm >"$work/jwm.log" 2>&1 &
+  started+=($!)
+  local attempt
+  for attempt in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "the window manager did not start: $(cat "$work/jwm.log")"
+}
+
 # wait_for_window NAME: prints the id of the visible window called NAME.
 wait_for_window() {
   local id

@@ -15,6 +15,10 @@ probe=$3
 
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 export LC_ALL=C.UTF-8
+# A sanitizer build checks the program's own memory; the process-wide caches
+# that libSDL2 keeps until exit (its audio is loaded at the first sound, in the
+# speaker's thread) are named in the same list the real-window tests use.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../sdl" && pwd)/lsan.supp:print_suppressions=0"
 
 work=$(mktemp -d)
 # The server's socket lives in the case's own folder and goes with it.

@@ -145,16 +145,8 @@ bool TakeEndRequest() {
   return true;
 }
 
-bool EndRequested() {
-  return end_requested != 0;
-}
-
 bool EndingSignalCame() {
   return ending_signal_came != 0;
-}
-
-int WakeFd() {
-  return wake_pipe[0];
 }
 
 void DrainWakes() {

@@ -33,7 +33,6 @@ void CatchEndingSignals();
 
 // True once after one or more ending signals arrived.
 bool TakeEndRequest();
-bool EndRequested();
 // True from the first ending signal on, taken or not: waits that could hold
 // up the program's end (for a window to open, say) give up.
 bool EndingSignalCame();
@@ -43,15 +42,14 @@ bool EndingSignalCame();
 // program not get to its end in kOrderlyEndMs it exits with code 1.
 void RequestEnd();
 
-// A descriptor that turns readable when an ending signal (or WakeWaits) comes,
-// for waits to include; -1 before CatchEndingSignals. DrainWakes empties it.
-int WakeFd();
+// Empties the wake pipe, the descriptor that turns readable when an ending
+// signal (or WakeWaits) comes.
 void DrainWakes();
-// Async-signal-safe: ends the waits that include WakeFd (a resize, say).
+// Async-signal-safe: ends the waits that include the wake pipe (a resize, say).
 void WakeWaits();
 
 // The ending signals as a part of the host's event wait: due while a request
-// is pending, its descriptor WakeFd (drained when it turns readable).
+// is pending, its descriptor the wake pipe (drained when it turns readable).
 EventSource& EndingSignalEvents();
 
 // An async-signal-safe way to put the terminal back; run before the process is

@@ -131,7 +131,9 @@ void SdlDisplay::Run() {
   }
   for (;;) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, WaitTimeoutMs())) {
+    const int timeout_ms = WaitTimeoutMs();
+    if (wait_hook_) wait_hook_({timeout_ms, current_.number, presented_number_, visible_});
+    if (SDL_WaitEventTimeout(&event, timeout_ms)) {
       Handle(event);
       while (SDL_PollEvent(&event)) Handle(event);
     }

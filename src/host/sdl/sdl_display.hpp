@@ -73,6 +73,18 @@ class SdlDisplay : public Display {
   void SetPresentHook(std::function<void(const PresentTiming&)> hook) {
     present_hook_ = std::move(hook);
   }
+  // One wait of the window's thread for events: how long it waits (-1: until
+  // an event comes), the picture it holds and the one last presented (numbers
+  // as in PresentTiming), and whether the window shows (mapped, not minimised).
+  struct WaitRecord {
+    int timeout_ms = -1;
+    std::uint64_t held = 0;
+    std::uint64_t presented = 0;
+    bool visible = false;
+  };
+  // Called on the window's thread before every wait; set before the first
+  // Available. Only tests set one.
+  void SetWaitHook(std::function<void(const WaitRecord&)> hook) { wait_hook_ = std::move(hook); }
 
   // Before the first Show: where the window opens (a place off the screen
   // is not taken, a size is held to the usable screen), whether fullscreen,
@@ -129,6 +141,7 @@ class SdlDisplay : public Display {
   std::atomic<bool> wake_pending_{false};
   sdl::WindowInput input_;
   std::function<void(const PresentTiming&)> present_hook_;
+  std::function<void(const WaitRecord&)> wait_hook_;
   // What Configure asked for, and the window as the window's thread last saw it.
   std::optional<common::WindowState> requested_;
   common::WindowState seen_;

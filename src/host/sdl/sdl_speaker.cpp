@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "host/common/square_wave.hpp"
 #include "host/common/volume.hpp"
@@ -99,12 +100,8 @@ void SilenceAlsaErrors() {
 struct SdlSpeaker::Impl {
   // --- the callback's ---
   common::SquareWave wave{WaveOptions()};  // its edge ring is filled by the program's thread
-  std::atomic<std::int64_t> frames{0};
-  std::atomic<int> late_edges{0};
-  std::atomic<int> resyncs{0};
-  std::atomic<int> drift_steps{0};
-  std::atomic<bool> sounding{false};  // a tone is on or edges are still to play
-  std::atomic<std::int64_t> longest_callback_us{0};
+  std::atomic<bool> sounding{false};       // a tone is on or edges are still to play
+  Hooks hooks;                             // set before any thread of the speaker runs
 
   // --- under control ---
   std::mutex control;
@@ -115,9 +112,7 @@ struct SdlSpeaker::Impl {
   bool tone_on = false;  // the last edge started or changed a tone
   bool stopping = false;
   bool drop_unplayed = false;  // the end is not to wait for the last edges
-  int reopenings = 0;
-  std::optional<Edge> held;  // the newest edge that found the ring full
-  int dropped_edges = 0;
+  std::optional<Edge> held;    // the newest edge that found the ring full
 
   // Nothing of the audio stack is touched before the first sound: a run
   // that makes none (--version, /h, /d) never loads or connects to it.
@@ -134,14 +129,11 @@ struct SdlSpeaker::Impl {
     auto* self = static_cast<Impl*>(user);
     const std::int64_t now_us = MonotonicNowUs();
     self->wave.Render(reinterpret_cast<std::int16_t*>(stream), bytes / 2, now_us);
-    self->frames.store(self->wave.frames_rendered(), std::memory_order_relaxed);
-    self->late_edges.store(self->wave.late_edges(), std::memory_order_relaxed);
-    self->resyncs.store(self->wave.resyncs(), std::memory_order_relaxed);
-    self->drift_steps.store(self->wave.drift_steps(), std::memory_order_relaxed);
     self->sounding.store(!self->wave.Silent(), std::memory_order_release);
-    const std::int64_t took_us = MonotonicNowUs() - now_us;
-    if (took_us > self->longest_callback_us.load(std::memory_order_relaxed))
-      self->longest_callback_us.store(took_us, std::memory_order_relaxed);
+    if (!self->hooks.callback) return;
+    const common::SquareWave& wave = self->wave;
+    self->hooks.callback({wave.frames_rendered(), wave.late_edges(), wave.resyncs(),
+                          wave.drift_steps(), MonotonicNowUs() - now_us});
   }
 
   // Opens the device and starts it. The wave is silent and no callback runs,
@@ -198,7 +190,7 @@ struct SdlSpeaker::Impl {
         lock.lock();
         // A device that went away (unplugged) is tried again at the next edge.
         open = opened;
-        if (opened) ++reopenings;
+        if (opened && hooks.reopened) hooks.reopened();
         continue;
       }
       const std::int64_t now = MonotonicNowMs();
@@ -229,7 +221,7 @@ struct SdlSpeaker::Impl {
     if (!held && wave.AddEdge(edge.at_ms, edge.tone)) return;
     // The device has stopped taking samples: rather than block, keep the
     // newest state only, to be sent once there is room.
-    if (held) ++dropped_edges;
+    if (held && hooks.edge_dropped) hooks.edge_dropped();
     held = edge;
   }
 };
@@ -312,22 +304,8 @@ void SdlSpeaker::DropUnplayed() {
   impl_->drop_unplayed = true;
 }
 
-bool SdlSpeaker::HasDevice() const {
-  std::lock_guard lock(impl_->control);
-  return impl_->usable;
-}
-
-SdlSpeaker::Stats SdlSpeaker::stats() const {
-  Stats stats;
-  stats.frames = impl_->frames;
-  stats.late_edges = impl_->late_edges;
-  stats.resyncs = impl_->resyncs;
-  stats.drift_steps = impl_->drift_steps;
-  stats.longest_callback_us = impl_->longest_callback_us;
-  std::lock_guard lock(impl_->control);
-  stats.reopenings = impl_->reopenings;
-  stats.dropped_edges = impl_->dropped_edges;
-  return stats;
+void SdlSpeaker::SetHooks(Hooks hooks) {
+  impl_->hooks = std::move(hooks);
 }
 
 }  // namespace host

@@ -8,6 +8,7 @@
 // that a silent speaker costs no wake-ups.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "host/native/native_parts.hpp"
@@ -31,19 +32,23 @@ class SdlSpeaker : public Speaker {
   // never on the program's thread. Start starts it now and waits until the
   // first device opened or failed to: whether it opened.
   bool Start();
-  // Whether the first device opened (false until it has).
-  bool HasDevice() const;
 
-  struct Stats {
-    std::int64_t frames = 0;               // samples played so far
-    int late_edges = 0;                    // edges that came after their sample was due
-    int resyncs = 0;                       // times the latency was reset after a large drift
-    int drift_steps = 0;                   // small drift corrections, one per silence at most
-    int reopenings = 0;                    // times a sound opened the device again after a silence
-    int dropped_edges = 0;                 // edges dropped while the device took no samples
-    std::int64_t longest_callback_us = 0;  // the slowest audio callback so far
+  // For measuring: what one audio callback did. The wave's counts are
+  // totals so far; `took_us` is how long this call took.
+  struct CallbackRecord {
+    std::int64_t frames = 0;  // samples played so far
+    int late_edges = 0;       // edges that came after their sample was due
+    int resyncs = 0;          // times the latency was reset after a large drift
+    int drift_steps = 0;      // small drift corrections, one per silence at most
+    std::int64_t took_us = 0;
   };
-  Stats stats() const;
+  struct Hooks {
+    std::function<void(const CallbackRecord&)> callback;  // SDL's audio thread, every buffer
+    std::function<void()> reopened;      // a sound opened the device again after a silence
+    std::function<void()> edge_dropped;  // an edge dropped while the device took no samples
+  };
+  // Set before the first Start or Tone. Only a benchmark sets them.
+  void SetHooks(Hooks hooks);
 
  private:
   void StartLocked();  // the control lock held

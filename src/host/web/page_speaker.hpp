@@ -13,8 +13,6 @@
 
 namespace host::web {
 
-inline constexpr int kPageSampleRateHz = common::kSampleRateHz;
-
 class PageSpeaker {
  public:
   PageSpeaker() : gain_(common::VolumeGain(common::kDefaultVolume)) {}
