@@ -8,8 +8,9 @@
 
 set(page_dir ${PROJECT_SOURCE_DIR}/src/host/web/page)
 set(site_dir ${CMAKE_BINARY_DIR}/site)
-add_executable(palominka web_main.cpp)
-target_link_libraries(palominka PRIVATE palominka_game palominka_machine palominka_web palominka_replay)
+add_executable(palominka web_main.cpp web_editor_exports.cpp)
+target_link_libraries(palominka PRIVATE palominka_game palominka_machine palominka_web palominka_replay
+  palominka_config_text)
 palominka_warnings(palominka)
 set_target_properties(palominka PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site_dir})
 # The program's two waits give the page control (Asyncify); the page reads
@@ -33,7 +34,7 @@ add_custom_command(TARGET palominka POST_BUILD
   COMMENT "Appending the logo to the program file"
   VERBATIM)
 
-set(page_files index.html boot.js state.js address.js waits.js screen.js layout.js sound.js
+set(page_files index.html boot.js state.js status.js address.js waits.js screen.js layout.js sound.js
   keys.js storage.js editor.js gamepad.js recording.js volume.js)
 set(page_outputs)
 foreach(file ${page_files})

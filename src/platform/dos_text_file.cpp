@@ -53,6 +53,48 @@ int PeekByte(TextFile& file) {
   return static_cast<unsigned char>(file.buffer[file.buffer_position]);
 }
 
+// The line rules, over a source of bytes: Peek() gives the next byte (kNoByte
+// at the end) without taking it, Skip() takes it.
+template <typename Bytes>
+std::string TakeLine(Bytes& bytes) {
+  std::string line;
+  for (;;) {
+    const int c = bytes.Peek();
+    if (c == kNoByte || c == kCtrlZ) return line;  // the Ctrl-Z stays: the text has ended
+    bytes.Skip();
+    if (c == kCarriageReturn) {
+      if (bytes.Peek() == kLineFeed) bytes.Skip();
+      return line;
+    }
+    if (line.size() < kMaxTextLineLength) line += static_cast<char>(c);
+  }
+}
+
+template <typename Bytes>
+bool Ended(Bytes& bytes) {
+  const int c = bytes.Peek();
+  return c == kNoByte || c == kCtrlZ;
+}
+
+struct FileBytes {
+  TextFile& file;
+  int Peek() { return PeekByte(file); }
+  void Skip() { ++file.buffer_position; }
+};
+
+struct MemoryBytes {
+  std::string_view bytes;
+  std::size_t at = 0;
+  int Peek() const { return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : kNoByte; }
+  void Skip() { ++at; }
+};
+
+void AppendLine(std::string& text, std::string_view line) {
+  text += line;
+  text += kCarriageReturn;
+  text += kLineFeed;
+}
+
 void WriteUnwritten(TextFile& file) {
   if (file.unwritten.empty()) return;
   const int error =
@@ -70,22 +112,26 @@ int OpenTextFile(TextFile& file, const std::string& path) {
 }
 
 std::string ReadTextLine(TextFile& file) {
-  std::string line;
-  for (;;) {
-    const int c = PeekByte(file);
-    if (c == kNoByte || c == kCtrlZ) return line;  // the Ctrl-Z stays: the text has ended
-    ++file.buffer_position;
-    if (c == kCarriageReturn) {
-      if (PeekByte(file) == kLineFeed) ++file.buffer_position;
-      return line;
-    }
-    if (line.size() < kMaxTextLineLength) line += static_cast<char>(c);
-  }
+  FileBytes bytes{file};
+  return TakeLine(bytes);
 }
 
 bool TextEnded(TextFile& file) {
-  const int c = PeekByte(file);
-  return c == kNoByte || c == kCtrlZ;
+  FileBytes bytes{file};
+  return Ended(bytes);
+}
+
+std::vector<std::string> TextLinesOf(std::string_view bytes) {
+  MemoryBytes memory{bytes.substr(0, kMaxTextFileBytes)};
+  std::vector<std::string> lines;
+  while (!Ended(memory)) lines.push_back(TakeLine(memory));
+  return lines;
+}
+
+std::string TextOfLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) AppendLine(text, line);
+  return text;
 }
 
 void CreateTextFile(TextFile& file, const std::string& path) {
@@ -106,8 +152,7 @@ void CreateTextFile(TextFile& file, const std::string& path) {
 }
 
 void WriteTextLine(TextFile& file, std::string_view line) {
-  file.unwritten += line;
-  file.unwritten += "\r\n";
+  AppendLine(file.unwritten, line);
   if (file.unwritten.size() >= kWriteBlock) WriteUnwritten(file);
 }
 

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pc {
 
@@ -49,6 +50,12 @@ struct TextFile {
 std::string ReadTextLine(TextFile& file);
 // True when only the end of the file, or a Ctrl-Z, is left to read.
 bool TextEnded(TextFile& file);
+
+// The lines that reading `bytes` as a text file gives, by the rules above: what
+// the program reads of a file that holds them.
+std::vector<std::string> TextLinesOf(std::string_view bytes);
+// The bytes that writing `lines` puts in a file.
+std::string TextOfLines(const std::vector<std::string>& lines);
 
 // Starts a file that replaces `path` when it is closed.
 void CreateTextFile(TextFile& file, const std::string& path);

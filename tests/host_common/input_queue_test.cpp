@@ -61,3 +61,57 @@ TEST(InputQueue, ButtonChangesFarApartPassAtOnce) {
 }
 
 }  // namespace
+
+// A flood of input (a stuck key, a script) keeps the first keys with their
+// text, drops the rest with theirs, never a quit, and the buttons end as held.
+TEST(InputQueue, IsBoundedAndDropsWhatCouldNotBeReadInTime) {
+  using host::common::kMaxWaitingButtonChanges;
+  using host::common::kMaxWaitingKeys;
+  InputQueue q;
+  for (std::size_t i = 0; i < 100000; ++i) {
+    q.Push(InputEvent::Press(host::Key::kSpace));
+    q.Push(InputEvent::Text(U' ', true));
+    q.Push(InputEvent::Buttons(static_cast<std::uint8_t>(i % 2)));
+  }
+  q.Push(InputEvent::Text(U'q'));  // typed on its own: dropped as well
+  q.Push(InputEvent::Quit());
+  q.Push(InputEvent::Buttons(4));
+
+  std::vector<InputEvent> out;
+  for (std::int64_t t = 0;
+       t <= static_cast<std::int64_t>(kMaxWaitingButtonChanges + 1) * host::common::kButtonHoldMs;
+       t += host::common::kButtonHoldMs) {
+    q.Drain(t, out);
+  }
+  std::size_t keys = 0, texts = 0, quits = 0, buttons = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    switch (out[i].kind) {
+      case InputEvent::Kind::kKey:
+        ++keys;
+        ASSERT_LT(i + 1, out.size());
+        EXPECT_EQ(out[i + 1].kind, InputEvent::Kind::kText) << "a key lost its text";
+        break;
+      case InputEvent::Kind::kText:
+        ++texts;
+        break;
+      case InputEvent::Kind::kQuit:
+        ++quits;
+        break;
+      case InputEvent::Kind::kMouseButtons:
+        ++buttons;
+        break;
+    }
+  }
+  EXPECT_EQ(keys, kMaxWaitingKeys);
+  EXPECT_EQ(texts, kMaxWaitingKeys);
+  EXPECT_EQ(quits, 1u);
+  EXPECT_EQ(buttons, kMaxWaitingButtonChanges);
+  EXPECT_EQ(out.back().buttons, 4) << "the last button state must be the one delivered last";
+
+  // Once read, the queue takes keys again.
+  q.Push(InputEvent::Press(host::Key::kEscape));
+  out.clear();
+  q.Drain(1000000, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].key.key, host::Key::kEscape);
+}

@@ -234,6 +234,17 @@ test('/d through the address writes palom.dat, and a reload reads it back', asyn
   check(title.found, 'the title screen after the reload: ' + title.why);
 });
 
+// What the model shows in its first 8 s with `bytes` as palom.dat beside the program.
+function modelWithFile(bytes) {
+  const dir = h.tempDir();
+  const program = path.join(dir, 'palominka.wasm');
+  fs.copyFileSync(programFile, program);
+  fs.writeFileSync(path.join(dir, 'palom.dat'), bytes);
+  const model = h.expect(nativeDir, program, 8000, [], []);
+  fs.rmSync(dir, { recursive: true });
+  return model;
+}
+
 test('the page\'s editor writes palom.dat in code page 437, and the next run reads it',
   async ({ context, url }) => {
     const text = ['Auto', '0', 'K\u00f4\u0148', '40', 'Radio', '100', 'Friteza', '500',
@@ -241,12 +252,7 @@ test('the page\'s editor writes palom.dat in code page 437, and the next run rea
     // o circumflex is the PC's 0x93; n caron is not in its character set.
     const bytes = Buffer.from(text.join('\r\n').replace('\u00f4', '\x93').replace('\u0148', '?') +
       '\r\n', 'latin1');
-    const dir = h.tempDir();
-    const program = path.join(dir, 'palominka.wasm');
-    fs.copyFileSync(programFile, program);
-    fs.writeFileSync(path.join(dir, 'palom.dat'), bytes);
-    const model = h.expect(nativeDir, program, 8000, [], []);
-    fs.rmSync(dir, { recursive: true });
+    const model = modelWithFile(bytes);
 
     const page = await h.openPage(context, url, 'u&s');
     await page.click('#edit-config');
@@ -265,7 +271,8 @@ test('the page\'s editor writes palom.dat in code page 437, and the next run rea
     // The editor shows the file back as it was typed (what the PC lacks as '?').
     await page.click('#edit-config');
     const shown = await page.inputValue('#config-text');
-    check(shown === text.join('\n').replace('\u0148', '?'), 'the editor shows ' + JSON.stringify(shown));
+    check(shown === text.join('\n').replace('\u0148', '?') + '\n',
+      'the editor shows ' + JSON.stringify(shown));
   });
 
 // The speaker's samples while the reels spin, the game driven by `press`
@@ -505,6 +512,181 @@ test('the site holds only what the page loads; the build tree is not served', as
     check(response.status() === 404, `${name} answers ${response.status()}, not 404`);
   }
 });
+
+// Polls the canvas until it shows one of `screens` (text mode).
+async function waitForTextScreen(page, screens, font16, what) {
+  let last = null;
+  const until = Date.now() + 15000;
+  while (Date.now() < until) {
+    last = h.findTextScreen(await h.readCanvas(page), screens, font16);
+    if (last.found) return;
+    await page.waitForFunction((n) => palominkaPage.frames > n, await page.evaluate(() => palominkaPage.frames),
+      { timeout: 15000 });
+  }
+  check(false, what + ': ' + last.why);
+}
+
+// palom.dat in the page's file system, or null. (As a latin1 string: a long
+// array of numbers is slow to hand over.)
+const readStored = async (page) => {
+  const text = await page.evaluate(() => {
+    let bytes;
+    try {
+      bytes = Module.FS.readFile('/palominka/palom.dat');
+    } catch {
+      return null;
+    }
+    let out = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      out += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    return out;
+  });
+  return text === null ? null : Buffer.from(text, 'latin1');
+};
+
+test('the editor shows palom.dat as the game reads it, up to a Ctrl-Z, and saves it as the game writes',
+  async ({ context, url }) => {
+    const lines = ['Auto', '0', 'K\x93n', '40', 'Radio', '100', 'Friteza', '500', 'Vysavac',
+      '1000', 'Hi-Fi veza', '1500', 'Satelit', '2000', 'POK=5', 'DEL=100'];
+    // A lone CR ends a line too; after the Ctrl-Z the game reads nothing.
+    const file = Buffer.from(lines.slice(0, 2).join('\r') + '\r\n' + lines.slice(2).join('\r\n') +
+      '\r\n\x1aCisar\r\n9\r\n', 'latin1');
+    const saved = Buffer.from(lines.join('\r\n') + '\r\n', 'latin1');
+    const model = modelWithFile(file);
+
+    const page = await h.openPage(context, url, 'u&s');
+    await page.evaluate((bytes) => Module.FS.writeFile('/palominka/palom.dat', new Uint8Array(bytes)),
+      Array.from(file));
+    await page.click('#edit-config');
+    const shown = await page.inputValue('#config-text');
+    const want = lines.map((l) => l.replace('\x93', '\u00f4') + '\n').join('');
+    check(shown === want, 'the editor shows ' + JSON.stringify(shown));
+    await page.click('#config-save');
+    await page.waitForFunction(() => palominkaPage.synced, null, { timeout: 10000 });
+    const stored = await readStored(page);
+    check(stored.equals(saved), 'saved as ' + JSON.stringify(stored.toString('latin1')));
+    // What the game reads of the saved file is what it read of the first.
+    await page.goto(url);
+    await waitForTextScreen(page, model.texts.filter((t) => t.atMs > 500), model.font16,
+      'the title screen with the saved ladder');
+  });
+
+test('a damaged stored entry is dropped at start with a note, and the game starts', async ({ context, url }) => {
+  const model = h.expect(nativeDir, programFile, 8000, [], []);
+  const page = await h.openPage(context, url, '');
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/palominka');
+    request.onerror = () => reject(new Error('no storage'));
+    request.onsuccess = () => {
+      const transaction = request.result.transaction(['FILE_DATA'], 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      // The program file and palom.dat stored as folders, and a record of nothing.
+      store.put({ timestamp: new Date(), mode: 0o40777 }, '/palominka/palominka.wasm');
+      store.put({ timestamp: new Date(), mode: 0o40777 }, '/palominka/palom.dat');
+      store.put({ timestamp: new Date(), mode: 0o100666 }, '/palominka/x');
+      transaction.oncomplete = () => {
+        request.result.close();
+        resolve();
+      };
+    };
+  }));
+  await page.reload();
+  await page.waitForFunction(() => palominkaPage.firstFrameMs !== null, null, { timeout: 10000 });
+  const status = await page.textContent('#status');
+  for (const entry of ['palominka.wasm (a folder)', 'palom.dat (a folder)', 'x (without contents)']) {
+    check(status.includes(entry), 'the status line does not name ' + entry + ': ' + JSON.stringify(status));
+  }
+  check(status.includes('built-in ladder'), 'the status line: ' + JSON.stringify(status));
+  await waitForTextScreen(page, model.texts.filter((t) => t.atMs > 500), model.font16,
+    'the title screen after the repair');
+  await page.reload();
+  await page.waitForFunction(() => palominkaPage.phase === 'running', null, { timeout: 10000 });
+  const again = await page.textContent('#status');
+  check(!again.includes('Damaged'), 'the damage is back at the next start: ' + JSON.stringify(again));
+});
+
+test('100,000 keys in one task: the game drops what it cannot read and plays on', async ({ context, url }) => {
+  const page = await h.openPage(context, url, 'u&s');
+  await waitForGraphics(page);
+  await page.evaluate(() => {
+    for (let i = 0; i < 100000; ++i) {
+      window.dispatchEvent(new KeyboardEvent('keydown', { code: 'Space', key: ' ', bubbles: true }));
+    }
+  });
+  check(await page.evaluate(() => palominkaPage.phase) === 'running',
+    'the page after the keys: ' + await page.textContent('#status'));
+  // The keys that fitted set the reels going; ESC ends the game once the
+  // program has read what its keyboard buffer held (an ESC that comes while
+  // the buffer is full is dropped, as on the PC).
+  for (let tries = 0; tries < 30; ++tries) {
+    const pictures = await page.evaluate(() => palominkaPage.pictures);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction((n) => palominkaPage.pictures > n || palominkaPage.phase !== 'running',
+      pictures, { timeout: 10000 });
+    if (await page.evaluate(() => palominkaPage.phase) !== 'running') break;
+  }
+  check(await page.evaluate(() => palominkaPage.phase === 'ended' && palominkaPage.exitCode === 0),
+    'ESC after the keys: ' + await page.textContent('#status'));
+});
+
+test('a 50 MB paste into the editor is kept to what the game reads and saved at once', async ({ context, url }) => {
+  const page = await h.openPage(context, url, 'u&s');
+  await page.click('#edit-config');
+  const started = Date.now();
+  const length = await page.evaluate(() => {
+    const area = document.getElementById('config-text');
+    area.focus();
+    const text = ('Kral\n500\n' + 'x'.repeat(91) + '\n').repeat(500000);
+    const clipboard = new DataTransfer();
+    clipboard.setData('text/plain', text);
+    const paste = new ClipboardEvent('paste', { clipboardData: clipboard, bubbles: true, cancelable: true });
+    area.dispatchEvent(paste);
+    // An engine whose made-up paste carries no text: what its paste inserts.
+    if (area.value.length === 0) document.execCommand('insertText', false, text);
+    return area.value.length;
+  });
+  check(length <= 1 << 20, `the editor holds ${length} characters`);
+  await page.click('#config-save');
+  await page.waitForFunction(() => palominkaPage.synced, null, { timeout: 30000 });
+  const stored = await readStored(page);
+  check(stored !== null && stored.length <= 1 << 20 && stored.length > (1 << 20) - 200,
+    `saved ${stored && stored.length} bytes`);
+  check(stored.subarray(0, 11).toString('latin1') === 'Kral\r\n500\r\n', 'the saved file starts wrong');
+  console.log(`      paste and save took ${Date.now() - started} ms`);
+  // The page is still there for the game.
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => palominkaPage.phase === 'ended', null, { timeout: 10000 });
+});
+
+test('a reload while palom.dat is being saved asks first, and keeps the old or the new file',
+  async ({ context, url }) => {
+    const page = await h.openPage(context, url, 'u&s');
+    await page.click('#edit-config');
+    await page.fill('#config-text', 'Stary\n1\n');
+    await page.click('#config-save');
+    await page.waitForFunction(() => palominkaPage.synced, null, { timeout: 10000 });
+    await page.click('#edit-config');
+    await page.evaluate(() => {
+      document.getElementById('config-text').value = 'Novy\n2\n'.repeat(50000);
+    });
+    const asked = new Promise((resolve) => page.once('dialog', (dialog) => {
+      resolve(dialog.type());
+      dialog.accept();
+    }));
+    // Saved and reloaded in one task: the save cannot have finished.
+    page.evaluate(() => {
+      window.leftBehind = true;
+      document.getElementById('config-save').click();
+      location.reload();
+    }).catch(() => {});
+    check(await asked === 'beforeunload', 'the page did not ask before leaving');
+    await page.waitForFunction(() => !window.leftBehind && window.palominkaPage &&
+      palominkaPage.phase === 'running', null, { timeout: 10000 });
+    const stored = (await readStored(page)).toString('latin1');
+    check(stored === 'Stary\r\n1\r\n' || stored === 'Novy\r\n2\r\n'.repeat(50000),
+      'palom.dat after the reload: ' + JSON.stringify(stored.slice(0, 40)));
+  });
 
 async function runAll(engine, url) {
   const browser = await h.launch(engine);

@@ -9,13 +9,13 @@ import { showPicture } from './screen.js';
 import { startLayout } from './layout.js';
 import { wakeAudio } from './sound.js';
 import { startInput } from './keys.js';
-import { mountStorage, saveStorage, kProgramPath } from './storage.js';
+import { mountStorage, saveStorage, startStorageGuard, kProgramPath } from './storage.js';
+import { setStatus } from './status.js';
 import { startEditor } from './editor.js';
 import { startGamepads } from './gamepad.js';
 import { startVolume } from './volume.js';
 import { loadReplay, replayArguments, startRecordings } from './recording.js';
 
-const statusText = document.getElementById('status');
 const againButton = document.getElementById('again');
 const programArguments = replayArguments(location.search) || argumentsFromAddress(location.search);
 
@@ -24,7 +24,7 @@ function programEnded(exitCode) {
   state.phase = 'ended';
   state.exitCode = exitCode;
   // A run-time error report (standard error) stays readable under the canvas.
-  statusText.textContent = exitCode === 0 ? 'The game has ended.' : lastError || `Exit code ${exitCode}.`;
+  setStatus(exitCode === 0 ? 'The game has ended.' : lastError || `Exit code ${exitCode}.`);
   againButton.hidden = false;
   saveStorage();
 }
@@ -34,14 +34,14 @@ function startAgain() {
   state.phase = 'running';
   lastError = '';
   againButton.hidden = true;
-  statusText.textContent = '';
+  setStatus('');
   window.Module.callMain(programArguments.slice());
 }
 state.restart = startAgain;
 
 function showFailure(what) {
   state.phase = 'failed';
-  statusText.textContent = 'The game could not start: ' + what;
+  setStatus('The game could not start: ' + what);
 }
 
 // The page fetches the module itself (from the start, while palominka.js
@@ -72,7 +72,7 @@ window.Module = {
   onRuntimeInitialized() {
     startVolume();
     state.phase = 'running';
-    statusText.textContent = '';
+    setStatus('');
   },
   instantiateWasm(imports, receive) {
     moduleBytes
@@ -98,7 +98,8 @@ againButton.addEventListener('click', (event) => {
 });
 startLayout();
 startInput();
-startEditor();
+startEditor(() => location.reload());
+startStorageGuard();
 startGamepads();
 startRecordings();
 

@@ -1,72 +1,92 @@
-// palom.dat in an editor: code page 437 lines ended by CR LF.
+// palom.dat in an editor. What it shows and what it saves are the program's
+// own rules (the C++ side): the lines the program reads of the file, and the
+// file the program would write for them.
 import { state, program, kProgramDir } from './state.js';
 import { saveStorage } from './storage.js';
+import { addNote } from './status.js';
 
 const kConfigPath = kProgramDir + '/palom.dat';
+// Written beside the file and renamed over it: the file is never half there.
+const kNewConfigPath = kProgramDir + '/palom.dat.new';
 const configDialog = document.getElementById('config');
 const configText = document.getElementById('config-text');
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
 
 export function editorOpen() {
   return configDialog.open;
 }
 
-function readConfig() {
+// Hands `bytes` to `convert` and returns what it made.
+function throughProgram(bytes, convert) {
   const Module = program();
+  Module.HEAPU8.set(bytes, Module._palominka_page_editor_input(bytes.length));
+  const size = convert();
+  const at = Module._palominka_page_editor_output();
+  return Module.HEAPU8.slice(at, at + size);
+}
+
+function readConfig() {
   let bytes;
   try {
-    bytes = Module.FS.readFile(kConfigPath);
+    bytes = program().FS.readFile(kConfigPath);
   } catch {
     return '';
   }
-  // Line ends as the game reads them; every other byte is its glyph.
-  const lines = [];
-  let line = '';
-  for (let i = 0; i < bytes.length; ++i) {
-    if (bytes[i] === 13) {
-      lines.push(line);
-      line = '';
-      if (bytes[i + 1] === 10) ++i;
-    } else {
-      line += String.fromCodePoint(Module._palominka_page_cp437_glyph(bytes[i]));
-    }
-  }
-  if (line.length > 0) lines.push(line);
-  return lines.join('\n');
+  return decoder.decode(throughProgram(bytes, program()._palominka_page_editor_text_of_file));
 }
 
-function writeConfig(text) {
+// Saves `text`; `then` runs once the browser's storage holds it.
+function writeConfig(text, then) {
   const Module = program();
-  text = text.replace(/\r/g, '').replace(/\n+$/, '');
-  if (text === '') {
+  // More characters than the program reads bytes cannot matter.
+  const kept = text.slice(0, Module._palominka_page_editor_max_chars());
+  const bytes = throughProgram(encoder.encode(kept), Module._palominka_page_editor_file_of_text);
+  const replaced = Module._palominka_page_editor_replaced();
+  if (replaced > 0) addNote(`palom.dat: ${replaced} characters the PC lacks were saved as "?".`);
+  if (Module._palominka_page_editor_cut() || kept.length < text.length) {
+    addNote('palom.dat: saved as far as the game reads it.');
+  }
+  if (bytes.length === 0) {
     // No file: the game keeps its built-in ladder.
     try {
       Module.FS.unlink(kConfigPath);
     } catch {
       // There was none.
     }
-    saveStorage();
-    return;
+  } else {
+    Module.FS.writeFile(kNewConfigPath, bytes);
+    Module.FS.rename(kNewConfigPath, kConfigPath);
   }
-  const bytes = [];
-  for (const line of text.split('\n')) {
-    for (const c of line) {
-      const code = c === ' ' ? 32 : Module._palominka_page_cp437_code(c.codePointAt(0));
-      bytes.push(code === 0 ? 63 : code); // '?' for what the PC cannot show
-    }
-    bytes.push(13, 10);
-  }
-  Module.FS.writeFile(kConfigPath, new Uint8Array(bytes));
-  saveStorage();
+  saveStorage(then);
 }
 
-export function startEditor() {
+// A paste that does not fit in what the editor keeps is cut to the room left
+// before it goes in, so that no text longer than the game reads is ever built.
+function pasteWithin(event) {
+  const pasted = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+  const { selectionStart: from, selectionEnd: to, value } = configText;
+  const room = Math.max(0, configText.maxLength - (value.length - (to - from)));
+  if (pasted.length <= room) return;
+  event.preventDefault();
+  configText.setRangeText(pasted.slice(0, room), from, to, 'end');
+  addNote('palom.dat: the paste was cut to what the game reads.');
+}
+
+export function startEditor(restart) {
+  configText.addEventListener('paste', pasteWithin);
   document.getElementById('edit-config').addEventListener('click', (event) => {
     event.currentTarget.blur();
     if (state.phase === 'loading') return;
+    configText.maxLength = program()._palominka_page_editor_max_chars();
     configText.value = readConfig();
     configDialog.showModal();
   });
-  configDialog.addEventListener('close', () => {
-    if (configDialog.returnValue === 'save') writeConfig(configText.value);
+  // On submit, in the task of the click: the save is under way before
+  // anything else can happen (the dialog's close event comes a task later).
+  configDialog.querySelector('form').addEventListener('submit', (event) => {
+    const action = event.submitter ? event.submitter.value : '';
+    if (action === 'save') writeConfig(configText.value, () => {});
+    if (action === 'restart') writeConfig(configText.value, restart);
   });
 }
